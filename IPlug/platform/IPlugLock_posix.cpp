@@ -1,0 +1,25 @@
+#include "IPlugLock.h"
+
+#include <pthread.h>
+
+#include <new>
+
+static_assert(sizeof(pthread_mutex_t) <= 64, "lock storage too small");
+
+static pthread_mutex_t* Mutex(unsigned char* storage) {
+  return reinterpret_cast<pthread_mutex_t*>(storage);
+}
+
+IPlugLock::IPlugLock() {
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(new (mStorage) pthread_mutex_t, &attr);
+  pthread_mutexattr_destroy(&attr);
+}
+
+IPlugLock::~IPlugLock() { pthread_mutex_destroy(Mutex(mStorage)); }
+
+void IPlugLock::Enter() { pthread_mutex_lock(Mutex(mStorage)); }
+
+void IPlugLock::Leave() { pthread_mutex_unlock(Mutex(mStorage)); }
