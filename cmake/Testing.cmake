@@ -1,0 +1,32 @@
+# GoogleTest on both platforms and a helper that registers a test program.
+# Cross builds compile GoogleTest from Debian's sources; CTest runs the .exe
+# through the cross-compiling emulator (wine64).
+
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gtest ALIAS gtest)
+  set(FERN_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# Environment every test needs: a private, quiet Wine prefix on Windows builds.
+function(fern_test_environment test)
+  if(CMAKE_CROSSCOMPILING)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "WINEDEBUG=-all" "WINEPREFIX=${FERN_WINEPREFIX}" "WINEDLLOVERRIDES=mscoree,mshtml=")
+  endif()
+endfunction()
+
+# fern_add_gtest(<name> SOURCES <files...> [LIBS <targets...>])
+function(fern_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  fern_test_environment(${name})
+endfunction()
