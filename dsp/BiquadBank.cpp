@@ -1,0 +1,48 @@
+#include "BiquadBank.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+template <class Section>
+BiquadBank<Section>::BiquadBank(int bands, int channels)
+    : bands_(bands), channels_(channels), sections_(static_cast<size_t>(bands) * channels), inputs_(bands) {
+  for (Section& s : sections_) s.Clear();
+}
+
+template <class Section>
+void BiquadBank<Section>::SetPeaking(int band, double frequency, double sampleRate, double octaves, double gainDb) {
+  PeakingInputs& last = inputs_[band];
+  const std::uint64_t now[4] = {Bits(frequency), Bits(sampleRate), Bits(octaves), Bits(gainDb)};
+  if (last.set && std::memcmp(last.bits, now, sizeof now) == 0) return;
+  std::memcpy(last.bits, now, sizeof now);
+  last.set = true;
+  for (int ch = 0; ch < channels_; ++ch)
+    sections_[Index(band, ch)].ComputeCoefficients(Peaking, frequency, sampleRate, octaves, gainDb, true);
+}
+
+template <class Section>
+void BiquadBank<Section>::Process(int channel, const double* in, double* out, int frames) {
+  ProcessReference(channel, in, out, frames);
+}
+
+template <class Section>
+void BiquadBank<Section>::ProcessReference(int channel, const double* in, double* out, int frames) {
+  Section* cascade = &sections_[Index(0, channel)];
+  for (int i = 0; i < frames; ++i) {
+    float v = static_cast<float>(in[i]);
+    for (int band = bands_ - 1; band >= 0; --band) v = cascade[band].ProcessSample(v);
+    out[i] = static_cast<double>(v);
+  }
+}
+
+template class BiquadBank<BiquadSection>;
+template class BiquadBank<PlainBiquadSection>;

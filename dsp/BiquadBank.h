@@ -1,0 +1,50 @@
+// A bank of peaking sections: `bands` per channel, one cascade per channel that
+// runs from the highest band index down to band 0. Not thread-safe: the owner
+// serialises all calls (the plug-ins hold their instance lock).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "BiquadSection.h"
+
+template <class Section>
+class BiquadBank {
+ public:
+  // The only place that allocates; every section starts cleared.
+  BiquadBank(int bands, int channels);
+
+  int Bands() const { return bands_; }
+  int Channels() const { return channels_; }
+
+  // Peaking with the bandwidth in octaves, for that band on every channel.
+  // Recomputes only when one of the four inputs differs bit for bit from the
+  // last call for this band, so the coefficients always equal a fresh
+  // recompute (a NaN repeated is no change, -0 after +0 is one).
+  void SetPeaking(int band, double frequency, double sampleRate, double octaves, double gainDb);
+
+  // out[i] = double(cascade(float(in[i]))); out may equal in; any frames >= 0.
+  // Audio thread: no allocation.
+  void Process(int channel, const double* in, double* out, int frames);
+  // The straightforward per-sample loop, kept as the reference Process must match.
+  void ProcessReference(int channel, const double* in, double* out, int frames);
+
+  // Coefficients and history as the scalar section holds them.
+  Section SectionAt(int band, int channel) const { return sections_[Index(band, channel)]; }
+
+ private:
+  struct PeakingInputs {
+    std::uint64_t bits[4];
+    bool set = false;
+  };
+
+  int Index(int band, int channel) const { return channel * bands_ + band; }
+
+  int bands_;
+  int channels_;
+  std::vector<Section> sections_;  // channel-major
+  std::vector<PeakingInputs> inputs_;
+};
+
+extern template class BiquadBank<BiquadSection>;
+extern template class BiquadBank<PlainBiquadSection>;
