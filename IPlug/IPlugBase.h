@@ -161,10 +161,7 @@ class IPlugBase {
 
  private:
   int ScratchFrames() const;
-  void BindFloatInputs(float** inputs, int start, int frames);
-  void BindFloatOutputs(float** outputs, int start);
-  void WriteFloatOutputs(int frames, FloatWrite write);
-  bool BindDoubleBuffers(double** inputs, double** outputs, int start, int frames);
+  bool DoubleBlockNeedsScratch(double** inputs, double** outputs) const;
   void RunBlock(int frames);
 
   std::vector<IPlugChannelIO> mChannelIO;
@@ -187,5 +184,7 @@ class IPlugBase {
   std::vector<double*> mOutputPtrs;
   std::vector<IPlugInChannel> mInChannels;
   std::vector<IPlugOutChannel> mOutChannels;
+  std::vector<double> mSilence;  // stands in for a missing host input
+  std::vector<double> mDiscard;  // takes the output of a missing host buffer
   IPlugLock mLock;
 };

@@ -19,11 +19,13 @@ void IPlugParam::DefineDouble(const char* name, double defaultValue, double mini
   for (double s = step; s != std::floor(s) && mPrecision < 6; s *= 10.0) ++mPrecision;
 }
 
-void IPlugParam::SetFromNormalized(double x) {
+bool IPlugParam::SetFromNormalized(double x) {
+  if (std::isnan(x)) return false;
   double v = mMin + x * (mMax - mMin);
   if (mKind != kDouble) v = std::floor(v / mStep + 0.5) * mStep;
   // Only the upper end is enforced.
   mValue = v < mMax ? v : mMax;
+  return true;
 }
 
 double IPlugParam::ToNormalized(double v) const {

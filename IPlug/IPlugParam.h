@@ -16,7 +16,9 @@ class IPlugParam {
                     double step, const char* label);
 
   double PlainValue() const { return mValue; }
-  void SetFromNormalized(double x);
+  // Answers false, changing nothing, for a NaN: a host that sends one must
+  // not leave the plug-in silenced.
+  bool SetFromNormalized(double x);
   double Normalized() const { return ToNormalized(mValue); }
   double ToNormalized(double v) const;
   double DbToAmplitude() const;

@@ -1,0 +1,4 @@
+#include "Tonarium.h"
+#include "IPlugVSTEntry.h"
+
+IPlugVST* MakePlug(audioMasterCallback hostCallback) { return new Tonarium(hostCallback); }
