@@ -1,6 +1,49 @@
 #include "Tonarium.h"
 
+namespace {
+
+// Repainted on every parameter change: the background, which covers the window.
+constexpr int kBackgroundControl = 0;
+
+}  // namespace
+
 Tonarium::Tonarium(audioMasterCallback hostCallback)
     : IPlugVST(hostCallback, kNumParams, "1-1 2-2", 6, "Tonarium", "", "fernhollow", 0x10000,
                VstFourCC('t', 'n', 'r', 'm'), VstFourCC('f', 'h', 'l', 'w'), 0, false, false,
-               false) {}
+               false) {
+  Param(kGain)->DefineDouble("Gain", 0.0, -12.0, 12.0, 0.1, "dB");
+  for (int n = 0; n < kBands; ++n) {
+    Param(kBandGain1 + n)->DefineDouble(kTonariumGainNames[n], 0.0, -12.0, 12.0, 1.0, "dB");
+  }
+  for (int n = 0; n < kBands; ++n) {
+    Param(kBandQ1 + n)->DefineDouble(kTonariumQNames[n], 1.0, 0.1, 4.0, 0.1, "Octave");
+  }
+}
+
+Tonarium::~Tonarium() = default;
+
+void Tonarium::RecomputeSections() {
+  mSampleRate = SampleRate();
+  // Values a host set outside a range are clamped here, so no section can be
+  // computed unstable.
+  for (int n = 0; n < kBands; ++n) {
+    mSections.SetPeaking(n, kTonariumBandHz[n], mSampleRate, Param(kBandQ1 + n)->ClampedValue(),
+                         Param(kBandGain1 + n)->ClampedValue());
+  }
+}
+
+void Tonarium::ParamChanged(int) {
+  if (IGraphics* editor = Editor()) {
+    if (IControl* background = editor->Control(kBackgroundControl)) background->MarkDirty();
+  }
+  RecomputeSections();
+}
+
+void Tonarium::ResetState() { RecomputeSections(); }
+
+void Tonarium::ProcessBlock(double** inputs, double** outputs, int frames) {
+  double peaks[2];
+  RunEqChannels(mSections, inputs, outputs, frames, Param(kGain)->DbToAmplitude(), peaks);
+  mMeter.Update(peaks);
+  mMeter.Send(Editor());
+}

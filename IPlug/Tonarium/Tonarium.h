@@ -1,10 +1,33 @@
-// Declared with its parameters; its filter bank comes later.
+// The chromatic equaliser: one peaking band on every semitone from C1 to B9
+// per channel, an output gain and a stereo peak meter.
 #pragma once
 
+#include "BiquadBank.h"
+#include "IPlugEqStage.h"
 #include "IPlugVST.h"
+#include "TonariumTables.h"
 
 class Tonarium : public IPlugVST {
  public:
-  static constexpr int kNumParams = 217;
+  static constexpr int kBands = kTonariumBands;
+  // Band n's gain is parameter kBandGain1 + n, its bandwidth kBandQ1 + n.
+  enum Params { kGain = 0, kBandGain1 = 1, kBandQ1 = 109, kNumParams = 217 };
+
   explicit Tonarium(audioMasterCallback hostCallback);
+  ~Tonarium() override;
+
+  void ResetState() override;
+  void ParamChanged(int idx) override;
+  void ProcessBlock(double** inputs, double** outputs, int frames) override;
+
+  const BiquadBank<BiquadSection>& Sections() const { return mSections; }
+  const IPlugStereoMeter& Meter() const { return mMeter; }
+
+ private:
+  void RecomputeSections();
+
+  BiquadBank<BiquadSection> mSections{kBands, 2};
+  IPlugStereoMeter mMeter;
+  double mSampleRate = 0.0;
+  // No output-gain member: each block reads the gain parameter afresh.
 };
