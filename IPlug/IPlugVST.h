@@ -37,17 +37,21 @@ class IPlugVST : public IPlugBase {
  private:
   // The AEffect callbacks. Each recovers the instance from AEffect.object,
   // holds the instance lock throughout and lets nothing escape to the host.
+  // Host user-interface thread.
   static VstIntPtr VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                  VstIntPtr value, void* ptr, float opt);
+  // Host audio thread.
   static void HostProcessAccumulate(AEffect* effect, float** inputs, float** outputs,
                                     VstInt32 frames);
   static void HostProcessFloat(AEffect* effect, float** inputs, float** outputs, VstInt32 frames);
   static void HostProcessDouble(AEffect* effect, double** inputs, double** outputs,
                                 VstInt32 frames);
+  // Any host thread.
   static float VSTGetParameter(AEffect* effect, VstInt32 index);
   static void VSTSetParameter(AEffect* effect, VstInt32 index, float value);
 
-  // One opcode, lock held; effClose is handled by the caller.
+  // Dispatcher handlers: host user-interface thread, lock held. effClose is
+  // handled by the caller, which must release the lock before deleting.
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
   VstIntPtr CanDo(const char* text);
   VstIntPtr PinProperties(VstInt32 index, void* ptr, bool input);
