@@ -29,3 +29,18 @@ function(fern_add_gtest name)
   add_test(NAME ${name} COMMAND ${name})
   fern_test_environment(${name})
 endfunction()
+
+# Gives a test program the paths of the built plug-in libraries as
+# KETTLEBY_PATH, TONARIUM_PATH and HARMONARD_PATH. Under Wine the Unix root is
+# drive Z:.
+function(fern_test_plugin_paths target)
+  set(drive "")
+  if(CMAKE_CROSSCOMPILING)
+    set(drive "Z:")
+  endif()
+  foreach(plug Kettleby Tonarium Harmonard)
+    string(TOUPPER ${plug} upper)
+    target_compile_definitions(${target} PRIVATE "${upper}_PATH=\"${drive}$<TARGET_FILE:${plug}>\"")
+    add_dependencies(${target} ${plug})
+  endforeach()
+endfunction()
