@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "EqProbe.h"
+#include "Harmonard.h"
+
+using namespace eqprobe;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr double kRatios[16] = {1, 1.5, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+class HarmonardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plug = new Harmonard(nullptr);
+    effect = plug->Effect();
+    effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
+  }
+  void TearDown() override { effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f); }
+
+  Harmonard* plug = nullptr;
+  AEffect* effect = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HarmonardTest, DeclaresThirtyFourParametersAndNoMore) {
+  ASSERT_EQ(effect->numParams, 34);
+  ASSERT_EQ(plug->ParamCount(), 34);
+  struct Expected {
+    std::string name;
+    double value, minimum, maximum, step;
+    const char* label;
+  };
+  auto check = [&](int idx, const Expected& e) {
+    const IPlugParam* p = plug->Param(idx);
+    SCOPED_TRACE(testing::Message() << "index " << idx);
+    EXPECT_EQ(p->Name(), e.name);
+    EXPECT_STREQ(p->Label(), e.label);
+    EXPECT_EQ(p->PlainValue(), e.value);
+    EXPECT_EQ(p->Minimum(), e.minimum);
+    EXPECT_EQ(p->Maximum(), e.maximum);
+    EXPECT_EQ(p->Step(), e.step);
+  };
+  check(0, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
+  check(17, {"Tune", 50.0, 20.0, 80.0, 0.1, "Hz"});
+  for (int k = 1; k <= 16; ++k) {
+    check(k, {"Band " + std::to_string(k) + " Gain", 0.0, -12.0, 12.0, 1.0, "dB"});
+    check(17 + k, {"Band " + std::to_string(k) + " Q", 1.0, 0.1, 4.0, 0.1, "Octave"});
+  }
+  EXPECT_EQ(plug->Param(34), nullptr);
+}
+
+TEST_F(HarmonardTest, BandsSitAtHarmonicsOfTheClampedTune) {
+  for (int k = 1; k <= 16; ++k) {
+    effect->setParameter(effect, k, static_cast<float>(k % 9) / 8.0f);
+    effect->setParameter(effect, 17 + k, static_cast<float>(k % 5) / 4.0f);
+  }
+  struct Case {
+    float normalized;
+    double tune;  // what the filters use
+  } cases[] = {{1.0f, 80.0}, {0.5f, 50.0}, {-1.0f, 20.0}, {0.0f, 20.0}};
+  for (const Case& c : cases) {
+    effect->setParameter(effect, Harmonard::kTune, c.normalized);
+    for (int k = 1; k <= 16; ++k) {
+      PlainBiquadSection fresh;
+      fresh.Clear();
+      fresh.ComputeCoefficients(Peaking, c.tune * kRatios[k - 1], kRate,
+                                plug->Param(17 + k)->PlainValue(), plug->Param(k)->PlainValue(),
+                                true);
+      for (int ch = 0; ch < 2; ++ch) {
+        PlainBiquadSection s = plug->Sections().SectionAt(k - 1, ch);
+        SCOPED_TRACE(testing::Message() << "tune " << c.tune << " band " << k << " ch " << ch);
+        EXPECT_EQ(s.b0, fresh.b0);
+        EXPECT_EQ(s.b1, fresh.b1);
+        EXPECT_EQ(s.b2, fresh.b2);
+        EXPECT_EQ(s.a1, fresh.a1);
+        EXPECT_EQ(s.a2, fresh.a2);
+      }
+    }
+  }
+}
+
+TEST_F(HarmonardTest, AtZeroDecibelsEverySectionStillFilters) {
+  std::vector<double> left = Noise(4096, 3), right = Noise(4096, 4);
+  std::vector<double> dryL = left, dryR = right;
+  RunDouble(effect, left, right);
+  int changed = 0;
+  for (size_t i = 0; i < left.size(); ++i) {
+    // Sixteen identity sections in exact arithmetic; their single-precision
+    // rounding, raised by the low bands' poles, stays some 60 dB down.
+    ASSERT_NEAR(left[i], Widened(dryL[i]), 1e-3);
+    ASSERT_NEAR(right[i], Widened(dryR[i]), 1e-3);
+    changed += left[i] != Widened(dryL[i]);
+  }
+  EXPECT_GT(changed, 0);
+  for (int k = 0; k < 16; ++k) EXPECT_NE(plug->Sections().SectionAt(k, 1).x1, 0.0f) << k;
+}
+
+TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
+  const std::vector<double> dry = Noise(2048, 5);
+  auto levelDb = [&] {
+    std::vector<double> left = dry, right = dry;
+    RunDouble(effect, left, right);
+    return RmsDb(left, 0) - RmsDb(dry, 0);
+  };
+  EXPECT_NEAR(levelDb(), 0.0, 1e-4);
+  plug->Param(Harmonard::kGain)->SetFromNormalized(0.75);  // +6 dB, not yet taken
+  effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
+  EXPECT_NEAR(levelDb(), 0.0, 1e-4);
+  plug->ParamChanged(Harmonard::kBandQ1);  // any index takes the gain
+  EXPECT_NEAR(levelDb(), 6.0, 0.05);
+  effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
+  EXPECT_NEAR(levelDb(), 6.0, 0.05);
+}
+
+TEST_F(HarmonardTest, ParamChangedRepaintsNothingAndBlocksFeedTheMeters) {
+  auto* editor = new FakeEditor(35);  // the plug-in owns it from here
+  plug->AttachEditor(editor);
+  for (int idx = 0; idx < 34; ++idx) effect->setParameter(effect, idx, 0.5f);
+  EXPECT_EQ(editor->PendingRedraws(), std::vector<bool>(35, false));
+
+  std::vector<double> left(64, 0.0), right(64, 0.0);
+  left[10] = 0.5;
+  RunDouble(effect, left, right);
+  ASSERT_EQ(editor->sent.size(), 2u);
+  EXPECT_NEAR(plug->Meter().level[0], 0.05, 1.0);
+  EXPECT_EQ(plug->Meter().level[1], 0.0);
+  EXPECT_EQ(editor->sent[0], std::make_pair(plug->Meter().control[0], plug->Meter().level[0]));
+  EXPECT_EQ(editor->sent[1], std::make_pair(plug->Meter().control[1], 0.0));
+}
