@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "EqProbe.h"
+#include "EqSignals.h"
+#include "FakeEditor.h"
 #include "Harmonard.h"
 
 using namespace eqprobe;

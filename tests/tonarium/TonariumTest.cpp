@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "EqProbe.h"
+#include "EqSignals.h"
+#include "FakeEditor.h"
 #include "Tonarium.h"
+#include "TonariumNames.h"
 
 using namespace eqprobe;
 
@@ -28,16 +30,6 @@ constexpr double kPitchHz[9][12] = {
 };
 
 double PitchHz(int band) { return kPitchHz[band / 12][band % 12]; }
-
-// Gain names spell G# and A# as Gs and As; bandwidth names keep the sharps.
-std::string ExpectedName(int band, bool gain) {
-  static const char* const kNotes[] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                       "F#", "G",  "G#", "A",  "A#", "B"};
-  std::string note = kNotes[band % 12];
-  if (gain && note == "G#") note = "Gs";
-  if (gain && note == "A#") note = "As";
-  return note + std::to_string(1 + band / 12) + (gain ? " Gain" : " Q");
-}
 
 class TonariumTest : public ::testing::Test {
  protected:
@@ -99,15 +91,15 @@ TEST_F(TonariumTest, DeclaresTheOutputGainAndAGainAndBandwidthPerSemitone) {
   };
   check(Tonarium::kGain, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
   for (int n = 0; n < Tonarium::kBands; ++n) {
-    check(1 + n, {ExpectedName(n, true), 0.0, -12.0, 12.0, 1.0, "dB"});
-    check(109 + n, {ExpectedName(n, false), 1.0, 0.1, 4.0, 0.1, "Octave"});
+    check(1 + n, {ExpectedBandParamName(n, true), 0.0, -12.0, 12.0, 1.0, "dB"});
+    check(109 + n, {ExpectedBandParamName(n, false), 1.0, 0.1, 4.0, 0.1, "Octave"});
   }
   EXPECT_EQ(plug->Param(217), nullptr);
 }
 
 TEST(TonariumTables, BandFrequenciesAreTheFixedPitchTable) {
   for (int n = 0; n < kTonariumBands; ++n) {
-    SCOPED_TRACE(ExpectedName(n, false));
+    SCOPED_TRACE(ExpectedBandParamName(n, false));
     EXPECT_EQ(kTonariumBandHz[n], PitchHz(n));
     // Each pitch is an equal-tempered semitone (A4 = 440 Hz), rounded.
     double tempered = 440.0 * std::pow(2.0, (n - 45) / 12.0);
@@ -123,8 +115,8 @@ TEST_F(TonariumTest, EachBandFiltersAtItsPitchWithTheParametersNamedAfterIt) {
     effect->setParameter(effect, 109 + n, static_cast<float>(n % 5) / 4.0f);
   }
   for (int n = 0; n < Tonarium::kBands; ++n) {
-    int gain = IndexOf(ExpectedName(n, true));
-    int octaves = IndexOf(ExpectedName(n, false));
+    int gain = IndexOf(ExpectedBandParamName(n, true));
+    int octaves = IndexOf(ExpectedBandParamName(n, false));
     ExpectBandComputedFrom(n, PitchHz(n), plug->Param(octaves)->PlainValue(),
                            plug->Param(gain)->PlainValue());
   }

@@ -1,16 +1,13 @@
-// Signals, measurements and a stand-in editor for the equaliser tests. Every
-// helper drives an effect through its AEffect callbacks, so the same code
-// serves an instance made in the test and one loaded from the library.
+// Signals and measurements for the equaliser tests. Every helper drives an
+// effect through its AEffect callbacks, so the same code serves an instance
+// made in the test and one loaded from the library.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <random>
-#include <utility>
 #include <vector>
 
-#include "IGraphics.h"
 #include "vst/VstInterface.h"
 
 namespace eqprobe {
@@ -61,59 +58,21 @@ inline void RunFloat(AEffect* effect, std::vector<double>& left, std::vector<dou
   right.assign(r.begin(), r.end());
 }
 
+using BlockRunner = void (*)(AEffect*, std::vector<double>&, std::vector<double>&, size_t);
+
 // Gain in dB that the effect gives a sine at hz once it has settled (the
-// first half of a second is not measured); both channels get the same sine.
+// first half second is not measured); both channels get the same sine.
 // Answers the left channel's gain and stores whether right matched it exactly.
 inline double SettledSineGainDb(AEffect* effect, double hz, double sampleRate,
-                                bool* channelsIdentical = nullptr) {
+                                bool* channelsIdentical = nullptr, BlockRunner run = RunDouble) {
   const int frames = static_cast<int>(sampleRate);
   std::vector<double> dry = Sine(hz, sampleRate, frames);
   std::vector<double> left = dry, right = dry;
-  RunDouble(effect, left, right);
+  run(effect, left, right, 512);
   if (channelsIdentical) *channelsIdentical = left == right;
   return RmsDb(left, frames / 2) - RmsDb(dry, frames / 2);
 }
 
 inline double Widened(double x) { return static_cast<double>(static_cast<float>(x)); }
-
-// An editor without a window: a few controls whose redraw flags the test
-// reads, and a record of the values the plug-in sends to controls.
-class FakeEditor : public IGraphics {
- public:
-  explicit FakeEditor(int controls) {
-    for (int i = 0; i < controls; ++i) mControls.push_back(std::make_unique<IControl>());
-  }
-
-  std::vector<std::pair<int, double>> sent;
-
-  int Width() const override { return 800; }
-  int Height() const override { return 400; }
-  void SetParamFromPlug(int, double, bool) override {}
-  void SetControlValueFromPlug(int controlIdx, double value) override {
-    sent.emplace_back(controlIdx, value);
-  }
-  IControl* Control(int controlIdx) override {
-    bool inside = controlIdx >= 0 && controlIdx < static_cast<int>(mControls.size());
-    return inside ? mControls[controlIdx].get() : nullptr;
-  }
-  void CreateSurfaces() override {}
-  void SetBackground(int, const char*) override {}
-  IBitmapRef LoadBitmapStrip(int, const char*, int) override { return {}; }
-  int AddControl(IControl* control) override {
-    mControls.emplace_back(control);
-    return static_cast<int>(mControls.size()) - 1;
-  }
-  void* OpenEditorWindow(void*) override { return nullptr; }
-  void CloseEditorWindow() override {}
-
-  std::vector<bool> PendingRedraws() const {
-    std::vector<bool> flags;
-    for (const auto& c : mControls) flags.push_back(c->PendingRedraw());
-    return flags;
-  }
-
- private:
-  std::vector<std::unique_ptr<IControl>> mControls;
-};
 
 }  // namespace eqprobe
