@@ -1,0 +1,3 @@
+#include "PixDecodeTarget.h"
+
+PixFile PixOpenFileForReading(const char* path) { return PixFile(std::fopen(path, "rb")); }
