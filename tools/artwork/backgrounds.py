@@ -5,10 +5,10 @@ import math
 import cairo
 
 import layout
-from knobs import pointer_angle, polar
+from knobs import BIG_STYLES, NOTE_STYLES, pointer_angle, polar
 from logo import LOGO_SIZE, draw_logo
-from paint import (bevel_frame, brushed, engraved_text, mix, recess, rgb,
-                   rounded_rect, screw, shade, surface, text, vignette)
+from paint import (FACE, bevel_frame, brushed, engraved_text, mix, recess, rgb,
+                   rounded_rect, screw, shade, surface, text, text_width, vignette)
 from strips import METER_SEGMENTS, segment_top
 
 MINUS = "\u2212"
@@ -66,17 +66,24 @@ def _inset(ctx, x0, y0, x1, y1, colour, radius=8):
 
 
 def _peak_symbol(ctx, cx, base, width, sigma, colour):
-    """A bell curve: narrow sigma for the narrow-peak end of a track."""
+    """A bell curve on a baseline: narrow sigma for the narrow-peak end."""
     ctx.save()
-    ctx.set_line_width(1.2)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.set_source_rgba(*colour)
-    steps = 30
+    steps = 40
     for i in range(steps + 1):
         u = -width / 2 + width * i / steps
-        y = base - 8.0 * math.exp(-(u / sigma) ** 2)
+        y = base - 7.5 * math.exp(-(u / sigma) ** 2)
         (ctx.line_to if i else ctx.move_to)(cx + u, y)
+    path = ctx.copy_path()
+    ctx.line_to(cx + width / 2, base)
+    ctx.line_to(cx - width / 2, base)
+    ctx.close_path()
+    ctx.set_source_rgba(colour[0], colour[1], colour[2], 0.18)
+    ctx.fill()
+    ctx.append_path(path)
+    ctx.set_line_width(1.1)
+    ctx.set_source_rgba(*colour)
     ctx.stroke()
     ctx.restore()
 
@@ -85,9 +92,67 @@ def _band_track(ctx, x, y, pal):
     """Track of a 40 x 20 slider at (x, y): a groove along its full length
     with a narrow peak beyond the left end and a wide one beyond the right."""
     length = layout.BAND_SLIDER_LENGTH
-    recess(ctx, x, y + 8, x + length, y + 12, pal.slot, depth=0.7)
-    _peak_symbol(ctx, x - 8, y + 15, 9, 1.1, pal.faint)
-    _peak_symbol(ctx, x + length + 8, y + 15, 11, 3.0, pal.faint)
+    hw = layout.BAND_HANDLE[0]
+    # ticks where the handle's centre stands at 0, 1/4, ... 1
+    for i in range(5):
+        tx = x + hw // 2 + round((length - hw) * i / 4)
+        ctx.set_source_rgba(*pal.faint[:3], 0.55 if i in (0, 4) else 0.3)
+        ctx.rectangle(tx, y + 3, 1, 3)
+        ctx.rectangle(tx, y + 14, 1, 3)
+        ctx.fill()
+    recess(ctx, x, y + 8, x + length, y + 12, pal.slot, radius=0, depth=0.7)
+    _peak_symbol(ctx, x - 7.5, y + 14, 9, 1.1, pal.faint)
+    _peak_symbol(ctx, x + length + 8, y + 14, 12, 3.2, pal.faint)
+
+
+def _band_map(ctx, rect, multipliers, pal):
+    """Where the bands sit on a logarithmic frequency axis: one bell per
+    band in its knob row's colour."""
+    x0, y0, x1, y1 = rect
+    recess(ctx, x0, y0, x1, y1, mix(pal.slot, pal.inset, 0.35), radius=4, depth=0.6)
+    ctx.save()
+    rounded_rect(ctx, x0, y0, x1, y1, 4)
+    ctx.clip()
+    ctx.set_line_width(1)
+    for i in range(1, 4):
+        y = round(y0 + (y1 - y0) * i / 4) + 0.5
+        ctx.set_source_rgba(1, 1, 1, 0.05)
+        ctx.move_to(x0, y)
+        ctx.line_to(x1, y)
+        ctx.stroke()
+    values = [float(m) for m in multipliers]
+    span = math.log(values[-1])
+    left, right = x0 + 10, x1 - 10
+    base, top = y1 - 12, y0 + 14
+
+    def xpos(m):
+        return left + (right - left) * math.log(m) / span
+
+    rows = [shade(BIG_STYLES[name]["cap"], 1.3)
+            for name, count in (("blue", 5), ("green", 6), ("yellow", 5)) for _ in range(count)]
+    width = 0.045 * (right - left)
+    for m, colour in zip(values, rows):
+        c = xpos(m)
+        ctx.move_to(c - 3 * width, base)
+        for i in range(61):
+            u = (i / 10 - 3) * width
+            ctx.line_to(c + u, base - (base - top) * math.exp(-(u / width) ** 2))
+        path = ctx.copy_path()
+        ctx.close_path()
+        ctx.set_source_rgba(*colour[:3], 0.16)
+        ctx.fill()
+        ctx.append_path(path)
+        ctx.set_source_rgba(*colour[:3], 0.9)
+        ctx.set_line_width(1)
+        ctx.stroke()
+    ctx.set_source_rgba(1, 1, 1, 0.18)
+    ctx.move_to(x0, base + 0.5)
+    ctx.line_to(x1, base + 0.5)
+    ctx.stroke()
+    ctx.restore()
+    text(ctx, TIMES + "\u2009" + multipliers[0], left, y1 + 11, 7.5, pal.faint, bold=False)
+    text(ctx, TIMES + "\u2009" + multipliers[-1], right, y1 + 11, 7.5, pal.faint, bold=False)
+    text(ctx, "BAND MAP", (x0 + x1) / 2, y0 - 5, 7.5, pal.faint, spacing=1.2)
 
 
 def _scale(ctx, cx, cy, pal, left_label, right_label):
@@ -135,10 +200,13 @@ def _brand(ctx, pal, name, tagline):
     cx = (x0 + x1) / 2
     lw, lh = LOGO_SIZE
     draw_logo(ctx, round(cx - lw / 2), y0 + 14)
-    light = (1, 1, 1, 0.12)
-    engraved_text(ctx, name.upper(), cx, y0 + 110, 15, pal.ink, (0, 0, 0, 0.5), spacing=1.6)
-    text(ctx, tagline.upper(), cx, y0 + 126, 7.5, pal.accent, bold=True, spacing=1.2)
-    ctx.set_source_rgba(*light)
+    for line, size, spacing in ((name.upper(), 14, 1.2), (tagline.upper(), 7, 0.8)):
+        ctx.select_font_face(FACE, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+        ctx.set_font_size(size)
+        assert text_width(ctx, line, spacing) < x1 - x0 - 6, line + " leaves the link area"
+    engraved_text(ctx, name.upper(), cx, y0 + 110, 14, pal.ink, (0, 0, 0, 0.5), spacing=1.2)
+    text(ctx, tagline.upper(), cx, y0 + 125, 7, pal.accent, spacing=0.8)
+    ctx.set_source_rgba(1, 1, 1, 0.12)
     ctx.rectangle(cx - 34, y0 + 134, 68, 1)
     ctx.fill()
 
@@ -172,6 +240,7 @@ def drum_background(title, tagline, multipliers, pal, printed_defaults, seed):
     (lx, top), (rx, _) = L.meters
     bw, bh = layout.METER_BAR
     _meter_slot(ctx, (lx - 3, top - 4, rx + bw + 3, top + bh + 3), L.meters, pal, marks=True)
+    _band_map(ctx, (618, 196, 782, 272), multipliers, pal)
 
     for (kx, ky), caption, left, right, default in (
             (L.tune_knob, "TUNE", "80", "20", "50 Hz"),
@@ -226,7 +295,47 @@ def chromatic_background(seed):
 
     _inset(ctx, 572, 6, 794, 472, pal.inset)
     _meter_slot(ctx, L.meter_slot, L.meters, pal, marks=False)
+    _colour_keyboard(ctx, 626, 232, pal)
     kx, ky = L.output_knob
     text(ctx, "OUTPUT", kx + 30, ky - 6, 9, pal.ink, spacing=1.2)
     _brand(ctx, pal, "Tonarium", "chromatic equaliser")
     return s
+
+
+def _colour_keyboard(ctx, x, y, pal):
+    """One octave of keys, each marked with its knobs' colour."""
+    key_w, key_h, black_w, black_h = 22, 58, 14, 35
+    whites = (0, 2, 4, 5, 7, 9, 11)
+    blacks = ((1, 1), (3, 2), (6, 4), (8, 5), (10, 6))   # (note, white key to its right)
+    ctx.save()
+    rounded_rect(ctx, x - 4, y - 4, x + 7 * key_w + 4, y + key_h + 4, 4)
+    ctx.set_source_rgba(0, 0, 0, 0.35)
+    ctx.fill()
+    for i, note in enumerate(whites):
+        kx = x + i * key_w
+        rounded_rect(ctx, kx + 0.5, y, kx + key_w - 0.5, y + key_h, 2)
+        ctx.set_source(_gradient(y, y + key_h, rgb("#f4f4f0"), rgb("#d2d4d0")))
+        ctx.fill()
+        _key_dot(ctx, kx + key_w / 2, y + key_h - 9, NOTE_STYLES[note][0])
+    for note, right_of in blacks:
+        kx = x + right_of * key_w - black_w / 2
+        rounded_rect(ctx, kx, y, kx + black_w, y + black_h, 1.5)
+        ctx.set_source(_gradient(y, y + black_h, rgb("#3a3d42"), rgb("#111214")))
+        ctx.fill()
+        _key_dot(ctx, kx + black_w / 2, y + black_h - 8, NOTE_STYLES[note][0])
+    ctx.set_source(_gradient(y, y + 6, (0, 0, 0, 0.45), (0, 0, 0, 0)))
+    ctx.rectangle(x, y, 7 * key_w, 6)
+    ctx.fill()
+    ctx.restore()
+
+
+def _key_dot(ctx, cx, cy, colour):
+    ctx.set_source_rgba(0, 0, 0, 0.5)
+    ctx.arc(cx, cy + 0.6, 4.3, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.set_source_rgba(*colour)
+    ctx.arc(cx, cy, 3.8, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.arc(cx - 1, cy - 1.2, 1.4, 0, 2 * math.pi)
+    ctx.fill()

@@ -12,6 +12,8 @@ same bytes.
 import os
 import sys
 
+sys.dont_write_bytecode = True
+
 try:
     import cairo  # noqa: F401
 except ImportError:
@@ -27,7 +29,7 @@ import contact
 import layout
 from knobs import big_knob_strip, note_knob_strip
 from logo import logo_picture
-from pngwrite import write_png
+from pngwrite import encode_png
 from strips import handle, meter_strip
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -47,15 +49,17 @@ class Writer:
     """Draws each shared picture once and writes it wherever it is needed."""
 
     def __init__(self):
-        self.drawn = {}
+        self.encoded = {}
 
     def put(self, plugin, name, make, alpha=True):
         key = (name, make)
-        if key not in self.drawn:
-            self.drawn[key] = make()
+        if key not in self.encoded:
+            self.encoded[key] = encode_png(make(), alpha)
         os.makedirs(img_dir(plugin), exist_ok=True)
-        write_png(self.drawn[key], os.path.join(img_dir(plugin), name), alpha)
-        print("wrote", os.path.relpath(os.path.join(img_dir(plugin), name), ROOT))
+        path = os.path.join(img_dir(plugin), name)
+        with open(path, "wb") as f:
+            f.write(self.encoded[key])
+        print("wrote", os.path.relpath(path, ROOT))
 
 
 def meter():

@@ -20,6 +20,8 @@ def polar(cx, cy, r, angle):
     return cx + r * math.sin(angle), cy - r * math.cos(angle)
 
 
+NOTCH = rgb("#f3f1ea")
+
 # Big knobs: anodised cap over a dark knurled skirt.
 BIG_STYLES = {
     "red": dict(cap=rgb("#c8282a"), pointer=rgb("#fff6ee")),
@@ -47,39 +49,33 @@ NOTE_STYLES = (
 
 
 def _conic_sheen(ctx, cx, cy, r, light_deg, strength):
-    """Machined-metal reflection: a fixed light that brightens two opposite
-    sectors of the cap, drawn as a mesh of thin wedges."""
+    """Machined-metal reflection: a fixed light brightens two opposite
+    sectors of the cap and the sectors between them fall darker. Drawn as a
+    mesh of thin wedges, each a conic gradient step."""
+    def colour(a):
+        v = math.cos(2 * (a - math.radians(light_deg)))
+        if v >= 0:
+            return (1.0, 1.0, 1.0, strength * v ** 1.5)
+        return (0.0, 0.0, 0.0, 0.5 * strength * (-v) ** 1.5)
+
     mesh = cairo.MeshPattern()
-    steps = 72
+    steps = 96
     for i in range(steps):
         a0 = 2 * math.pi * i / steps
         a1 = 2 * math.pi * (i + 1) / steps
-
-        def alpha(a):
-            c = math.cos(2 * (a - math.radians(light_deg)))
-            return strength * max(0.0, c) ** 3
-
-        def dark(a):
-            c = math.cos(2 * (a - math.radians(light_deg + 90)))
-            return strength * 0.6 * max(0.0, c) ** 3
-
-        for fn, colour in ((alpha, 1.0), (dark, 0.0)):
-            mesh.begin_patch()
-            mesh.move_to(cx, cy)
-            mesh.line_to(*polar(cx, cy, r, a0))
-            k = 4 / 3 * math.tan((a1 - a0) / 4)
-            p0 = polar(cx, cy, r, a0)
-            p3 = polar(cx, cy, r, a1)
-            c1 = (p0[0] + k * r * math.cos(a0), p0[1] + k * r * math.sin(a0))
-            c2 = (p3[0] - k * r * math.cos(a1), p3[1] - k * r * math.sin(a1))
-            mesh.curve_to(c1[0], c1[1], c2[0], c2[1], p3[0], p3[1])
-            mesh.line_to(cx, cy)
-            mesh.line_to(cx, cy)
-            mesh.set_corner_color_rgba(0, colour, colour, colour, fn(a0))
-            mesh.set_corner_color_rgba(1, colour, colour, colour, fn(a0))
-            mesh.set_corner_color_rgba(2, colour, colour, colour, fn(a1))
-            mesh.set_corner_color_rgba(3, colour, colour, colour, fn(a1))
-            mesh.end_patch()
+        p0, p3 = polar(cx, cy, r, a0), polar(cx, cy, r, a1)
+        # tangents of the arc, for a cubic that follows the rim
+        k = 4 / 3 * math.tan((a1 - a0) / 4) * r
+        c1 = (p0[0] + k * math.cos(a0), p0[1] + k * math.sin(a0))
+        c2 = (p3[0] - k * math.cos(a1), p3[1] - k * math.sin(a1))
+        mesh.begin_patch()
+        mesh.move_to(cx, cy)
+        mesh.line_to(*p0)
+        mesh.curve_to(c1[0], c1[1], c2[0], c2[1], p3[0], p3[1])
+        mesh.line_to(cx, cy)
+        for corner, a in ((0, a0), (1, a0), (2, a1), (3, a1)):
+            mesh.set_corner_color_rgba(corner, *colour(a))
+        mesh.end_patch()
     ctx.save()
     ctx.arc(cx, cy, r, 0, 2 * math.pi)
     ctx.clip()
@@ -164,20 +160,21 @@ def draw_big_knob(ctx, cx, cy, angle, style):
     ctx.arc(cx, cy + 1, 17.5, 0, 2 * math.pi)
     ctx.fill()
     _cap(ctx, cx, cy, 15.5, style["cap"], 0.30)
-    # pointer: an engraved line from near the centre over the skirt's edge
-    x0, y0 = polar(cx, cy, 5.0, angle)
-    x1, y1 = polar(cx, cy, 19.0, angle)
+    # pointer: a line on the cap, continued by a light notch on the skirt
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.set_source_rgba(0, 0, 0, 0.45)
-    ctx.set_line_width(3.6)
-    ctx.move_to(x0, y0 + 0.6)
-    ctx.line_to(x1, y1 + 0.6)
-    ctx.stroke()
-    ctx.set_source_rgba(*style["pointer"])
-    ctx.set_line_width(2.2)
-    ctx.move_to(x0, y0)
-    ctx.line_to(x1, y1)
-    ctx.stroke()
+    for r0, r1, colour in ((5.0, 14.2, style["pointer"]), (16.6, 19.0, NOTCH)):
+        x0, y0 = polar(cx, cy, r0, angle)
+        x1, y1 = polar(cx, cy, r1, angle)
+        ctx.set_source_rgba(0, 0, 0, 0.45)
+        ctx.set_line_width(3.6)
+        ctx.move_to(x0, y0 + 0.6)
+        ctx.line_to(x1, y1 + 0.6)
+        ctx.stroke()
+        ctx.set_source_rgba(*colour)
+        ctx.set_line_width(2.2)
+        ctx.move_to(x0, y0)
+        ctx.line_to(x1, y1)
+        ctx.stroke()
 
 
 def draw_note_knob(ctx, cx, cy, angle, cap, ink, letter):

@@ -11,46 +11,53 @@ CREAM = rgb("#efe6c8")
 GOLD = rgb("#c9a85a")
 
 
-def _frond(ctx, x, y, scale):
-    """A stem rising from (x, y) and curling into a spiral at the top."""
+def _frond(ctx, x, y, height):
+    """A stem rising from (x, y), leaning a little and curling into a
+    fiddlehead at the top, with pairs of leaflets shrinking upward."""
+    def stem(t):
+        return (x + 2.2 * math.sin(t * math.pi * 0.8), y - height * t)
+
+    def direction(t):
+        (ax, ay), (bx, by) = stem(t - 0.01), stem(t + 0.01)
+        a = math.atan2(by - ay, bx - ax)
+        return a
+
     ctx.save()
-    ctx.translate(x, y)
-    ctx.scale(scale, scale)
-    pts = []
-    # stem: a gentle S rising 34 units, then a logarithmic spiral
-    for i in range(41):
-        t = i / 40
-        pts.append((3.5 * math.sin(t * math.pi * 0.9), -34 * t))
-    cx, cy = pts[-1][0] + 6.5, pts[-1][1]
-    for i in range(1, 60):
-        a = math.pi + i * 0.12
-        r = 6.5 * math.exp(-0.16 * i * 0.12 * 2.2)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_source_rgba(*CREAM)
+    pts = [stem(i / 60) for i in range(61)]
+    # the fiddlehead: a spiral turning right from the stem's tip
+    tx, ty = pts[-1]
+    r0 = height * 0.16
+    cx, cy = tx + r0, ty
+    for i in range(1, 50):
+        a = math.pi + i * 0.15
+        r = r0 * math.exp(-0.11 * i * 0.15 * 3)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     ctx.move_to(*pts[0])
     for p in pts[1:]:
         ctx.line_to(*p)
-    ctx.set_line_width(1.9)
-    ctx.set_source_rgba(*CREAM)
+    ctx.set_line_width(1.6)
     ctx.stroke()
-    # leaflets along the stem, shrinking toward the curl
-    for i, t in enumerate((0.12, 0.24, 0.36, 0.48, 0.60, 0.72)):
-        px, py = pts[int(t * 40)]
-        length = 11.5 * (1 - t * 0.75)
+    for t in (0.10, 0.20, 0.30, 0.40, 0.50, 0.60, 0.70, 0.79):
+        px, py = stem(t)
+        along = direction(t)
+        length = height * 0.36 * (1 - 0.8 * t)
         for side in (-1, 1):
-            a = math.radians(-90 + side * 62 - side * 12 * t)
+            a = along + side * math.radians(58)
             tip = (px + length * math.cos(a), py + length * math.sin(a))
-            normal = (-math.sin(a), math.cos(a))
-            w = length * 0.22
-            mid = ((px + tip[0]) / 2, (py + tip[1]) / 2)
+            nx, ny = -math.sin(a), math.cos(a)
+            w = max(0.9, length * 0.2)
             ctx.move_to(px, py)
-            ctx.curve_to(mid[0] + normal[0] * w, mid[1] + normal[1] * w,
-                         tip[0], tip[1], tip[0], tip[1])
-            ctx.curve_to(tip[0], tip[1],
-                         mid[0] - normal[0] * w, mid[1] - normal[1] * w, px, py)
-            ctx.close_path()
-    ctx.fill()
+            ctx.curve_to(px + (tip[0] - px) * 0.3 + nx * w, py + (tip[1] - py) * 0.3 + ny * w,
+                         px + (tip[0] - px) * 0.75 + nx * w * 0.6,
+                         py + (tip[1] - py) * 0.75 + ny * w * 0.6, *tip)
+            ctx.curve_to(px + (tip[0] - px) * 0.75 - nx * w * 0.6,
+                         py + (tip[1] - py) * 0.75 - ny * w * 0.6,
+                         px + (tip[0] - px) * 0.3 - nx * w, py + (tip[1] - py) * 0.3 - ny * w,
+                         px, py)
+            ctx.fill()
     ctx.restore()
 
 
@@ -71,8 +78,8 @@ def draw_logo(ctx, x, y):
     rounded_rect(ctx, 2.5, 2.5, w - 2.5, h - 2.5, 5)
     ctx.set_source_rgba(1, 1, 1, 0.10)
     ctx.stroke()
-    _frond(ctx, 21, 50, 1.0)
-    text(ctx, "fernhollow", w / 2, h - 7, 8.2, CREAM, bold=True)
+    _frond(ctx, 24, 50, 38)
+    text(ctx, "fernhollow", w / 2, h - 7, 7.6, CREAM, bold=True)
     ctx.restore()
 
 

@@ -91,7 +91,7 @@ def vertical_gradient(y0, y1, stops):
     return g
 
 
-def brushed(ctx, x0, y0, x1, y1, seed, strength=0.05):
+def brushed(ctx, x0, y0, x1, y1, seed, strength=0.03):
     """Horizontal grain of brushed metal: faint light and dark streaks."""
     rng = random.Random(seed)
     for y in range(int(y0), int(y1)):

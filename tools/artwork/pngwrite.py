@@ -55,7 +55,7 @@ def _pixels(surface, alpha):
     return w, h, channels, rows
 
 
-def _filtered(rows, bpp):
+def _filtered(rows):
     """Each row with the cheaper of the None and Up filters (sum of residues)."""
     out = bytearray()
     prev = bytes(len(rows[0]))
@@ -71,13 +71,12 @@ def _filtered(rows, bpp):
     return bytes(out)
 
 
-def write_png(surface, path, alpha):
-    """Write `surface` as 8-bit RGBA (alpha=True) or opaque RGB."""
+def encode_png(surface, alpha):
+    """The PNG file of `surface` as 8-bit RGBA (alpha=True) or opaque RGB."""
     assert surface.get_format() in (cairo.FORMAT_ARGB32, cairo.FORMAT_RGB24)
     w, h, channels, rows = _pixels(surface, alpha)
     colour_type = 6 if alpha else 2
     ihdr = struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0)
-    idat = zlib.compress(_filtered(rows, channels), 9)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) +
-                _chunk(b"IDAT", idat) + _chunk(b"IEND", b""))
+    idat = zlib.compress(_filtered(rows), 9)
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) +
+            _chunk(b"IDAT", idat) + _chunk(b"IEND", b""))

@@ -90,7 +90,7 @@ def handle(width, height):
         ctx.rectangle(width // 2 - 1, 3, 1, height - 6)
         ctx.fill()
     else:
-        ctx.set_source_rgba(0.30, 0.28, 0.24, 0.85)
-        ctx.rectangle(width // 2, 1, 1, height - 2)
+        ctx.set_source_rgba(1, 1, 1, 0.55)
+        ctx.rectangle(1, 1, width - 2, 1)
         ctx.fill()
     return s
