@@ -1,7 +1,5 @@
 """Meter strip and slider handles."""
 
-import math
-
 import cairo
 
 from paint import mix, rgb, rounded_rect, shade, surface
