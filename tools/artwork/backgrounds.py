@@ -198,7 +198,7 @@ def _brand(ctx, pal, name, tagline):
     """Logo, product name and tagline inside the link area."""
     x0, y0, x1, y1 = layout.LINK_AREA
     cx = (x0 + x1) / 2
-    lw, lh = LOGO_SIZE
+    lw = LOGO_SIZE[0]
     draw_logo(ctx, round(cx - lw / 2), y0 + 14)
     for line, size, spacing in ((name.upper(), 14, 1.2), (tagline.upper(), 7, 0.8)):
         ctx.select_font_face(FACE, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)

@@ -83,7 +83,6 @@ def write_sheet(path, img_dir, background, size, controls, readouts):
 
 
 def drum_controls(L, with_readouts):
-    bw, _ = layout.METER_BAR
     controls = [Control("meterfull.png", layout.METER_FRAMES, x, y) for x, y in L.meters]
     controls += [Control("qfader.png", 1, x, y, layout.BAND_SLIDER_LENGTH) for x, y in L.sliders]
     controls.append(Control("redknob121.png", layout.KNOB_FRAMES, *L.output_knob))
