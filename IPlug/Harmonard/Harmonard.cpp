@@ -1,7 +1,5 @@
 #include "Harmonard.h"
 
-#include <cstdio>
-
 namespace {
 
 // Band k's centre is Tune times its ratio.
@@ -14,30 +12,14 @@ Harmonard::Harmonard(audioMasterCallback hostCallback)
     : IPlugVST(hostCallback, kNumParams, "1-1 2-2", 6, "Harmonard", "", "fernhollow", 0x10000,
                VstFourCC('h', 'm', 'n', 'd'), VstFourCC('f', 'h', 'l', 'w'), 0, false, false,
                false) {
-  Param(kGain)->DefineDouble("Gain", 0.0, -12.0, 12.0, 0.1, "dB");
-  Param(kTune)->DefineDouble("Tune", 50.0, 20.0, 80.0, 0.1, "Hz");
-  char name[32];
-  for (int k = 0; k < kBands; ++k) {
-    std::snprintf(name, sizeof name, "Band %d Gain", k + 1);
-    Param(kBandGain1 + k)->DefineDouble(name, 0.0, -12.0, 12.0, 1.0, "dB");
-  }
-  for (int k = 0; k < kBands; ++k) {
-    std::snprintf(name, sizeof name, "Band %d Q", k + 1);
-    Param(kBandQ1 + k)->DefineDouble(name, 1.0, 0.1, 4.0, 0.1, "Octave");
-  }
+  IPlugTunedBands::DefineParams(*this);
 }
 
 Harmonard::~Harmonard() = default;
 
 void Harmonard::RecomputeSections() {
   mSampleRate = SampleRate();
-  // Values a host set outside a range are clamped here, so no section can be
-  // computed unstable.
-  const double tune = Param(kTune)->ClampedValue();
-  for (int k = 0; k < kBands; ++k) {
-    mSections.SetPeaking(k, tune * kRatios[k], mSampleRate, Param(kBandQ1 + k)->ClampedValue(),
-                         Param(kBandGain1 + k)->ClampedValue());
-  }
+  IPlugTunedBands::Compute(mSections, *this, kRatios, mSampleRate);
 }
 
 // Touches no editor control: nothing of this editor repaints on a change.

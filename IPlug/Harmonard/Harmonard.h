@@ -5,12 +5,19 @@
 
 #include "BiquadBank.h"
 #include "IPlugEqStage.h"
+#include "IPlugTunedBands.h"
 #include "IPlugVST.h"
 
 class Harmonard : public IPlugVST {
  public:
-  static constexpr int kBands = 16;
-  enum Params { kGain = 0, kBandGain1 = 1, kTune = 17, kBandQ1 = 18, kNumParams = 34 };
+  static constexpr int kBands = IPlugTunedBands::kBands;
+  enum Params {
+    kGain = IPlugTunedBands::kGain,
+    kBandGain1 = IPlugTunedBands::kBandGain1,
+    kTune = IPlugTunedBands::kTune,
+    kBandQ1 = IPlugTunedBands::kBandQ1,
+    kNumParams = 34
+  };
 
   explicit Harmonard(audioMasterCallback hostCallback);
   ~Harmonard() override;
