@@ -18,6 +18,13 @@ class ChannelBuffers {
     for (std::vector<Sample>& channel : mData) mPointers.push_back(channel.data());
   }
 
+  // The pointers refer to the buffers' own storage: moving keeps them valid,
+  // copying would not.
+  ChannelBuffers(const ChannelBuffers&) = delete;
+  ChannelBuffers& operator=(const ChannelBuffers&) = delete;
+  ChannelBuffers(ChannelBuffers&&) = default;
+  ChannelBuffers& operator=(ChannelBuffers&&) = default;
+
   int Channels() const { return mChannels; }
   int Frames() const { return mFrames; }
   Sample* Channel(int c) { return mData[c].data(); }

@@ -64,10 +64,10 @@ void Measure(std::vector<BenchPlugin>& plugins, const BenchSettings& settings, i
   std::vector<std::vector<Sample>> noise = Noise<Sample>(settings.channels, frames);
   const VstInt32 block = settings.host.blockSize;
   std::vector<ChannelBuffers<Sample>> outputs;
-  std::vector<std::vector<Sample*>> inputs;
+  std::vector<std::vector<Sample*>> inputs;  // pointed into the noise block by block
   for (BenchPlugin& p : plugins) {
     outputs.emplace_back(p.instance->Effect()->numOutputs, block);
-    inputs.emplace_back(std::max(p.instance->Effect()->numInputs, 1), outputs.back().Pointers()[0]);
+    inputs.emplace_back(std::max(p.instance->Effect()->numInputs, 1), noise[0].data());
   }
   // Runs alternate between the plug-ins so that drift in the machine's
   // speed affects them alike; the first run of each only warms up.
