@@ -32,7 +32,7 @@ TEST_F(HostCallbackTest, AnswersTheConfiguredIdentity) {
     VstIntPtr productAnswer;
     std::string productSeen;  // in a buffer that starts empty
   } cases[] = {
-      {{"REAPER", "Cockos", 41201}, 1, "REAPER"},
+      {{"REAPER", "Some Vendor", 41201}, 1, "REAPER"},
       {{longName, longName, -5}, 1, std::string(kVstMaxProductStrLen - 1, 'n')},
   };
   for (const auto& c : cases) {

@@ -67,7 +67,7 @@ TEST(ProbeHost, ThePlugInSeesTheConfiguredHost) {
     HostIdentity identity;
     const char* seen;
   } cases[] = {
-      {{"REAPER", "Cockos", 41201}, "host=REAPER version=41201 entry=41201"},
+      {{"REAPER", "Some Vendor", 41201}, "host=REAPER version=41201 entry=41201"},
       {{"", "", 41201}, "host= version=0 entry=41201"},
       {{}, "host=fernhollow vsthost version=10000 entry=10000"},
   };
