@@ -100,6 +100,8 @@ TEST(VsthostCli, ProgramsAndChunksRunInTheOrderGiven) {
   Result r = Vsthost({"programs", ProbePath(), "--rename", "1=Bright=er", "--program", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "programs (3, current 2)\n     0  Unity\n     1  Bright=er\n     2* Mute\n");
+  r = Vsthost({"programs", ProbePath(), "--program", "2", "--rename", "0=First"});
+  EXPECT_EQ(r.out, "programs (3, current 0)\n     0* First\n     1  Half\n     2  Mute\n");
 
   const std::string chunk = Temp("state.chunk");
   r = Vsthost({"chunk", "save", ProbePath(), chunk, "--set", "Gain=0.125"});

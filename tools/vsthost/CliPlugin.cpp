@@ -35,12 +35,11 @@ void SetParameter(VstInstance& plugin, const std::string& assignment) {
 void RenameProgram(VstInstance& plugin, const std::string& assignment) {
   std::string number, name;
   SplitAssignment("--rename", assignment, SplitAt::kFirst, &number, &name);
+  // VST names only the current program. Going back to the one before would
+  // be a second program change, with its own effects on the plug-in's state.
   const int index = ProgramIndex(plugin, number);
-  // A program is named while it is the current one.
-  const int previous = plugin.Program();
-  if (index != previous) plugin.SetProgram(index);
+  if (index != plugin.Program()) plugin.SetProgram(index);
   plugin.SetProgramName(name);
-  if (index != previous) plugin.SetProgram(previous);
 }
 
 void LoadChunk(VstInstance& plugin, const std::string& path, ChunkKind kind) {

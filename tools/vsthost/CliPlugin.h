@@ -30,8 +30,8 @@ bool ApplyHostOption(const CliArg& arg, HostOptions* options);
 // Throws RunError when it cannot be loaded.
 std::unique_ptr<VstInstance> OpenPlugin(const std::string& path, const HostOptions& options);
 
-// --set NAME_OR_INDEX=VALUE (normalized 0..1), --program N, --rename N=TEXT,
-// --load-chunk FILE, --save-chunk FILE.
+// --set NAME_OR_INDEX=VALUE (normalized 0..1), --program N, --rename N=TEXT
+// (selects program N and names it), --load-chunk FILE, --save-chunk FILE.
 void AddStateOptions(OptionSpec* spec);
 bool IsStateOption(const CliArg& arg);
 // Runs one state option on an open plug-in; throws UsageError or RunError.

@@ -28,7 +28,9 @@ const char kUsage[] =
     "  --chunk bank|program                    the chunk kind for --load-chunk/--save-chunk\n"
     "STATE options, run in the order given after the plug-in is opened:\n"
     "  --set NAME_OR_INDEX=VALUE               a parameter's normalized value, 0 to 1\n"
-    "  --program N  --rename N=TEXT  --load-chunk FILE  --save-chunk FILE\n"
+    "  --program N                             select program N\n"
+    "  --rename N=TEXT                         select program N and name it\n"
+    "  --load-chunk FILE  --save-chunk FILE\n"
     "Chunk files hold the plug-in's chunk bytes as it hands them.\n";
 
 }  // namespace
