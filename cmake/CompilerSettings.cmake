@@ -27,5 +27,6 @@ endif()
 if(WIN32)
   # The plug-ins and tools must run on a bare Windows: no MinGW runtime DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
-  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+  # _USE_MATH_DEFINES: M_PI and friends, as glibc offers them.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _USE_MATH_DEFINES)
 endif()
