@@ -15,6 +15,7 @@ LINUX=$ROOT/dist/linux-x86_64
 WINDOWS=$ROOT/dist/windows-x64
 export WINEDEBUG=-all WINEPREFIX=$ROOT/build/demo/wineprefix
 wine() { /usr/lib/wine/wine64 "$WINDOWS/vsthost.exe" "$@"; }
+/usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 
 "$LINUX/vsthost" tone "$OUT/tone-800.wav" --freq 800 --seconds 2 --amp 0.25 --channels 2
 "$LINUX/vsthost" tone "$OUT/tone-440.wav" --freq 440 --seconds 2 --amp 0.25 --channels 2

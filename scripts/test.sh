@@ -27,6 +27,8 @@ export WINEPREFIX="$ROOT/build/windows/wineprefix"
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
 run windows ctest --test-dir build/windows -j "$JOBS" --output-on-failure
 
+run platforms-agree scripts/compare-platforms.sh
+
 sanitized() {
   cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERN_SANITIZE=ON >/dev/null &&
     cmake --build build/sanitize -j "$JOBS" &&
