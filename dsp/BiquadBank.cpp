@@ -14,7 +14,7 @@ std::uint64_t Bits(double v) {
 
 template <class Section>
 BiquadBank<Section>::BiquadBank(int bands, int channels)
-    : bands_(bands), channels_(channels), sections_(static_cast<size_t>(bands) * channels), inputs_(bands) {
+    : bands_(bands), channels_(channels), sections_(static_cast<size_t>(bands) * channels), inputs_(bands), engine_(bands, channels) {
   for (Section& s : sections_) s.Clear();
 }
 
@@ -27,21 +27,30 @@ void BiquadBank<Section>::SetPeaking(int band, double frequency, double sampleRa
   last.set = true;
   for (int ch = 0; ch < channels_; ++ch)
     sections_[Index(band, ch)].ComputeCoefficients(Peaking, frequency, sampleRate, octaves, gainDb, true);
+  engine_.Invalidate();
 }
 
 template <class Section>
 void BiquadBank<Section>::Process(int channel, const double* in, double* out, int frames) {
-  ProcessReference(channel, in, out, frames);
+  engine_.Process(sections_.data(), channel, in, out, frames);
 }
 
 template <class Section>
 void BiquadBank<Section>::ProcessReference(int channel, const double* in, double* out, int frames) {
+  engine_.Release(sections_.data(), channel);
   Section* cascade = &sections_[Index(0, channel)];
   for (int i = 0; i < frames; ++i) {
     float v = static_cast<float>(in[i]);
     for (int band = bands_ - 1; band >= 0; --band) v = cascade[band].ProcessSample(v);
     out[i] = static_cast<double>(v);
   }
+}
+
+template <class Section>
+Section BiquadBank<Section>::SectionAt(int band, int channel) const {
+  Section s = sections_[Index(band, channel)];
+  engine_.CopyHistory(band, channel, s);
+  return s;
 }
 
 template class BiquadBank<BiquadSection>;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BiquadSection.h"
+#include "CascadeEngine.h"
 
 template <class Section>
 class BiquadBank {
@@ -24,13 +25,14 @@ class BiquadBank {
   void SetPeaking(int band, double frequency, double sampleRate, double octaves, double gainDb);
 
   // out[i] = double(cascade(float(in[i]))); out may equal in; any frames >= 0.
-  // Audio thread: no allocation.
+  // Bit-identical to ProcessReference on every instruction-set path, but
+  // bypassed sections cost nothing. Audio thread: no allocation.
   void Process(int channel, const double* in, double* out, int frames);
   // The straightforward per-sample loop, kept as the reference Process must match.
   void ProcessReference(int channel, const double* in, double* out, int frames);
 
   // Coefficients and history as the scalar section holds them.
-  Section SectionAt(int band, int channel) const { return sections_[Index(band, channel)]; }
+  Section SectionAt(int band, int channel) const;
 
  private:
   struct PeakingInputs {
@@ -42,8 +44,9 @@ class BiquadBank {
 
   int bands_;
   int channels_;
-  std::vector<Section> sections_;  // channel-major
+  std::vector<Section> sections_;  // channel-major; history may lag behind engine_
   std::vector<PeakingInputs> inputs_;
+  mutable CascadeEngine<Section> engine_;  // settling history on demand is logically const
 };
 
 extern template class BiquadBank<BiquadSection>;

@@ -1,0 +1,73 @@
+// Runs the channels of a bank fast and bit-identical to calling ProcessSample
+// on every band in turn. Bypassed sections are left out of a plan built once
+// per coefficient change; the active ones run as wavefront groups on the
+// active instruction-set path, or one by one on the scalar path.
+//
+// While a channel runs on the wavefront its history lives in the engine, a few
+// samples ahead of where the scalar loop would have it; CopyHistory and Release
+// give the exact per-section history whenever it is wanted. The plan takes
+// its coefficients from channel 0: BiquadBank keeps every channel's equal.
+#pragma once
+
+#include <vector>
+
+#include "BiquadSection.h"
+#include "SimdPath.h"
+#include "Wavefront.h"
+
+template <class Section>
+class CascadeEngine {
+ public:
+  CascadeEngine(int bands, int channels);  // allocates for the widest path
+
+  // Coefficients or a bypass changed: plan again before the next block. Until
+  // then the old plan still serves CopyHistory and Release.
+  void Invalidate() { planned_ = false; }
+
+  // sections: every channel's bands, channel-major. The channel's cascade runs
+  // from its highest band down. out may equal in. No allocation.
+  void Process(Section* sections, int channel, const double* in, double* out, int frames);
+
+  // Puts the exact history of that band into `section` if the engine holds it.
+  void CopyHistory(int band, int channel, Section& section);
+  // Writes the channel's exact history back into its sections, which become
+  // its owner again (before someone filters them directly).
+  void Release(Section* sections, int channel);
+
+ private:
+  struct Group {
+    WavefrontGroup wave;
+    int firstVector;
+    int vectors;
+  };
+
+  void Plan(const Section* cascade, SimdPath path);
+  void ProcessOneByOne(Section* cascade, const double* in, double* out, int frames) const;
+  void Acquire(const Section* cascade, int channel);
+  void RunGroups(int channel, const double* in, double* out, int frames);
+  const float* Settled(int channel);
+  int LaneOffset(int row, int rows, int section) const;
+  float* Pipeline(int channel) { return pipelines_ + channel * historyStride_; }
+
+  int bands_;
+  int channels_;
+  bool planned_ = false;
+  SimdPath plannedPath_ = SimdPath::Scalar;
+  std::vector<int> active_;    // bands in processing order
+  std::vector<int> position_;  // band -> index in active_, or -1
+  const WavefrontKernels* kernels_ = nullptr;
+  std::vector<Group> groups_;
+  int historyStride_;
+  // Per channel: whether the engine holds its history, samples since it took
+  // it (saturating), and whether the settled copy is current.
+  std::vector<char> holding_, settledCurrent_;
+  std::vector<int> age_;
+  std::vector<float> coefficientStore_, pipelineStore_, settledStore_, bufferStore_;
+  float* coefficients_;
+  float* pipelines_;
+  float* settled_;
+  float* buffers_[2];
+};
+
+extern template class CascadeEngine<BiquadSectionT<true>>;
+extern template class CascadeEngine<BiquadSectionT<false>>;

@@ -1,0 +1,49 @@
+// What the cascade engine hands to the per-instruction-set wavefront kernels.
+//
+// A group is a run of consecutive active sections of one cascade, one section
+// per vector lane. With skew 2, at step t lane q filters sample t - 2q; its
+// input is what lane q - 1 produced two steps earlier, one lane shift away.
+// Each lane does exactly the scalar arithmetic in the scalar order, so the
+// output is bit-identical to running the sections one by one.
+//
+// The wavefront runs on across blocks: the stored history is the pipeline as
+// it stands after the block's last input sample entered lane 0, so lane q is
+// 2q samples behind. Each block then drains a copy of the pipeline to emit its
+// last outputs. After a reset (history taken from the sections), lane q waits
+// until 2q samples have entered; `age` counts the samples since the reset.
+// Settling replays the drain on the stored pipeline to give every section the
+// history the scalar loop would leave.
+//
+// Spare lanes after a group's last section (in its last vector) must have
+// a2 = -1, the other coefficients 0 and y1 = y2 = 1: they then output 1 (or a
+// NaN) forever and never look like a value that needs flushing.
+//
+// Plain data only: this header is shared with translation units built for
+// instruction sets the CPU may lack, so it must not define inline functions.
+#pragma once
+
+constexpr int kWavefrontMaxVectors = 4;
+
+struct WavefrontGroup {
+  int lanes;                  // sections in the group: (vectors - 1) * width < lanes <= vectors * width
+  const float* coefficients;  // per vector: rows b0, b1, b2, a1, a2 of `width` floats, aligned to a vector
+};
+
+// History: per vector, rows x1, x2, y1, y2 of `width` floats, aligned likewise.
+// Filters `frames` (> 0) samples of `in` into `out` (distinct buffers) and
+// advances the stored pipeline.
+using WavefrontRun = void (*)(const WavefrontGroup& group, float* history, int age, const float* in, float* out,
+                              int frames);
+// Writes the drained, per-section history of the stored pipeline to `settled`.
+using WavefrontSettle = void (*)(const WavefrontGroup& group, const float* history, int age, float* settled);
+
+struct WavefrontKernels {
+  int width;       // lanes per vector
+  int maxVectors;  // widest group worth running on this instruction set
+  WavefrontRun run[kWavefrontMaxVectors];  // [v - 1] takes groups of v vectors
+  WavefrontSettle settle[kWavefrontMaxVectors];
+};
+
+extern const WavefrontKernels kWavefrontSse2;
+extern const WavefrontKernels kWavefrontAvx2;
+extern const WavefrontKernels kWavefrontAvx512;

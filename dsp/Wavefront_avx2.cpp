@@ -1,0 +1,58 @@
+// Wavefront kernels for AVX2: 8 sections per register. Built with -mavx2 only:
+// never with FMA, whose fused results would differ from the scalar section.
+#include <immintrin.h>
+
+#include "WavefrontKernel.h"
+
+namespace {
+
+struct Avx2 {
+  using Vec = __m256;
+  using Mask = __m256;  // all-ones lanes
+  using LaneIndex = __m256i;
+  static constexpr int kWidth = 8;
+  static constexpr bool kSpeculativeFlush = true;
+
+  static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm256_load_ps(p); }
+  static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm256_store_ps(p, v); }
+  static WAVEFRONT_INLINE Vec Mul(Vec a, Vec b) { return _mm256_mul_ps(a, b); }
+  static WAVEFRONT_INLINE Vec Add(Vec a, Vec b) { return _mm256_add_ps(a, b); }
+  static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm256_sub_ps(a, b); }
+  static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm256_set1_ps(f); }
+
+  // {prev[7], cur[0..6]}: bring prev's upper half under cur's lower half, then
+  // shift each 128-bit half by one lane across the pair.
+  static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
+    const __m256 carry = _mm256_permute2f128_ps(cur, prev, 0x03);  // {prev.hi, cur.lo}
+    return _mm256_castsi256_ps(_mm256_alignr_epi8(_mm256_castps_si256(cur), _mm256_castps_si256(carry), 12));
+  }
+
+  static WAVEFRONT_INLINE __m256i Exponent(Vec y) {
+    return _mm256_and_si256(_mm256_castps_si256(y), _mm256_set1_epi32(0x7f800000));
+  }
+  static WAVEFRONT_INLINE Vec Flush(Vec y) {
+    return _mm256_and_ps(y, _mm256_castsi256_ps(_mm256_cmpgt_epi32(Exponent(y), _mm256_setzero_si256())));
+  }
+  // All-ones in every lane where some output so far had a zero exponent.
+  using Tiny = __m256i;
+  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm256_setzero_si256(); }
+  static WAVEFRONT_INLINE Tiny AddTiny(Tiny tiny, Vec y) {
+    return _mm256_or_si256(tiny, _mm256_cmpeq_epi32(Exponent(y), _mm256_setzero_si256()));
+  }
+  static WAVEFRONT_INLINE bool AnyTiny(Tiny tiny) { return !_mm256_testz_si256(tiny, tiny); }
+  static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) {
+    const __m256i laneBit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m256i set = _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), laneBit);
+    return _mm256_castsi256_ps(_mm256_cmpeq_epi32(set, laneBit));
+  }
+  static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm256_blendv_ps(b, a, m); }
+
+  static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return _mm256_set1_epi32(lane); }
+  static WAVEFRONT_INLINE void StoreLane(float* p, Vec v, LaneIndex lane) {
+    _mm_store_ss(p, _mm256_castps256_ps128(_mm256_permutevar8x32_ps(v, lane)));
+  }
+};
+
+}  // namespace
+
+const WavefrontKernels kWavefrontAvx2 = MakeWavefrontKernels<Avx2>(3);

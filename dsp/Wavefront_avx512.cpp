@@ -1,0 +1,52 @@
+// Wavefront kernels for AVX-512F: 16 sections per register. Built with
+// -mavx512f only (no FMA contraction: the build forbids it globally).
+#include <immintrin.h>
+
+#include "WavefrontKernel.h"
+
+namespace {
+
+struct Avx512 {
+  using Vec = __m512;
+  using Mask = __mmask16;
+  using LaneIndex = __m512i;
+  static constexpr int kWidth = 16;
+  static constexpr bool kSpeculativeFlush = true;
+
+  static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm512_load_ps(p); }
+  static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm512_store_ps(p, v); }
+  static WAVEFRONT_INLINE Vec Mul(Vec a, Vec b) { return _mm512_mul_ps(a, b); }
+  static WAVEFRONT_INLINE Vec Add(Vec a, Vec b) { return _mm512_add_ps(a, b); }
+  static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm512_sub_ps(a, b); }
+  static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm512_set1_ps(f); }
+
+  // {prev[15], cur[0..14]} in one lane-granular align.
+  static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
+    return _mm512_castsi512_ps(_mm512_alignr_epi32(_mm512_castps_si512(cur), _mm512_castps_si512(prev), 15));
+  }
+
+  static WAVEFRONT_INLINE __m512i ExponentMask() { return _mm512_set1_epi32(0x7f800000); }
+  static WAVEFRONT_INLINE Vec Flush(Vec y) {
+    return _mm512_maskz_mov_ps(_mm512_test_epi32_mask(_mm512_castps_si512(y), ExponentMask()), y);
+  }
+  // Lanes whose exponent is not zero, narrowed vector by vector.
+  using Tiny = __mmask16;
+  static WAVEFRONT_INLINE Tiny NoTiny() { return 0xffff; }
+  static WAVEFRONT_INLINE Tiny AddTiny(Tiny normal, Vec y) {
+    return _mm512_mask_test_epi32_mask(normal, _mm512_castps_si512(y), ExponentMask());
+  }
+  static WAVEFRONT_INLINE bool AnyTiny(Tiny normal) { return normal != 0xffff; }
+
+  static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) { return static_cast<Mask>(bits); }
+  static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm512_mask_mov_ps(b, m, a); }
+
+  // A permute and a scalar store: cheaper than a one-lane masked store.
+  static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return _mm512_set1_epi32(lane); }
+  static WAVEFRONT_INLINE void StoreLane(float* p, Vec v, LaneIndex lane) {
+    _mm_store_ss(p, _mm512_castps512_ps128(_mm512_permutexvar_ps(lane, v)));
+  }
+};
+
+}  // namespace
+
+const WavefrontKernels kWavefrontAvx512 = MakeWavefrontKernels<Avx512>(4);

@@ -1,0 +1,242 @@
+// The fast Process against the per-sample reference, bit for bit, on every
+// instruction-set path this CPU can run (filter with --gtest_filter=*/AVX2 and
+// so on to run one). Twin banks get the same parameter changes; after every
+// block the outputs and the whole history of the channel must agree.
+#include "BiquadBank.h"
+#include "SimdPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+template <class Section>
+class Twins {
+ public:
+  Twins(int bands, int channels) : fast_(bands, channels), reference_(bands, channels) {}
+
+  void SetPeaking(int band, double frequency, double rate, double octaves, double gain) {
+    fast_.SetPeaking(band, frequency, rate, octaves, gain);
+    reference_.SetPeaking(band, frequency, rate, octaves, gain);
+  }
+
+  // Runs both banks over `in` (the fast one in place when asked) and reports
+  // the first difference in output or history.
+  ::testing::AssertionResult Process(int channel, const std::vector<double>& in, bool inPlace) {
+    const int frames = static_cast<int>(in.size());
+    expected_.assign(in.size(), 0.0);
+    actual_ = in;
+    reference_.ProcessReference(channel, in.data(), expected_.data(), frames);
+    if (inPlace) {
+      fast_.Process(channel, actual_.data(), actual_.data(), frames);
+    } else {
+      scratch_ = in;
+      fast_.Process(channel, scratch_.data(), actual_.data(), frames);
+      if (scratch_ != in) return ::testing::AssertionFailure() << "input changed";
+    }
+    for (int i = 0; i < frames; ++i)
+      if (std::memcmp(&actual_[i], &expected_[i], sizeof(double)) != 0)
+        return ::testing::AssertionFailure() << "frame " << i << " of " << frames << " on channel " << channel
+                                             << ": " << actual_[i] << " instead of " << expected_[i];
+    return SameHistory(channel);
+  }
+
+  ::testing::AssertionResult SameHistory(int channel) const {
+    for (int band = 0; band < fast_.Bands(); ++band) {
+      const Section a = fast_.SectionAt(band, channel), b = reference_.SectionAt(band, channel);
+      if (std::memcmp(&a, &b, sizeof a) != 0)
+        return ::testing::AssertionFailure() << "section " << band << " of channel " << channel << " differs";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  const BiquadBank<Section>& Reference() const { return reference_; }
+
+ private:
+  BiquadBank<Section> fast_, reference_;
+  std::vector<double> expected_, actual_, scratch_;
+};
+
+// Signals that reach every corner of the arithmetic: full-scale noise, noise
+// down to levels whose floats are subnormal or zero, impulses, signed zeros.
+class SignalMaker {
+ public:
+  explicit SignalMaker(unsigned seed) : random_(seed) {}
+
+  std::vector<double> Block(int frames) {
+    std::vector<double> block(frames);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    switch (Pick(6)) {
+      case 0:
+      case 1:
+        for (double& v : block) v = 0.3 * gauss(random_);
+        break;
+      case 2: {
+        const double level = std::pow(10.0, -Uniform(0.0, 47.0));
+        for (double& v : block) v = level * gauss(random_);
+        break;
+      }
+      case 3:
+        block[Pick(frames)] = Pick(2) ? 1.0 : -1e-39;
+        break;
+      case 4:
+        for (double& v : block) v = Pick(2) ? -0.0 : 1e-50;
+        break;
+      default:
+        break;  // silence
+    }
+    return block;
+  }
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+
+  // Mostly short and odd sizes, some around the wavefront delays, some longer
+  // than the engine's internal chunk.
+  int BlockSize() {
+    switch (Pick(10)) {
+      case 0: case 1: case 2: case 3: return 1 + Pick(7);
+      case 4: case 5: case 6: return 8 + Pick(300);
+      case 7: case 8: return 300 + Pick(800);
+      default: return 1000 + Pick(2500);
+    }
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+const double kRates[] = {44100.0, 48000.0, 96000.0, 22050.0};
+
+class CascadeExactness : public ::testing::TestWithParam<SimdPath> {
+ protected:
+  void SetUp() override {
+    if (!BiquadSetPath(GetParam())) GTEST_SKIP() << "this CPU cannot run the path";
+  }
+  void TearDown() override { BiquadSetPath(BiquadBestPath()); }
+};
+
+// Random bands, blocks and parameter changes: gains flip between 0 dB (frozen)
+// and active, bandwidths and frequencies move, the sample rate changes.
+template <class Section>
+void RandomRun(int bands, int channels, int totalFrames, unsigned seed) {
+  Twins<Section> twins(bands, channels);
+  SignalMaker signal(seed);
+  std::vector<double> frequency(bands), octaves(bands), gain(bands);
+  double rate = 48000.0;
+  auto setBand = [&](int band) {
+    twins.SetPeaking(band, frequency[band], rate, octaves[band], gain[band]);
+  };
+  auto randomise = [&](int band) {
+    frequency[band] = 20.0 * std::pow(1000.0, signal.Uniform(0.0, 1.0));
+    octaves[band] = 0.1 * (1 + signal.Pick(40));
+    gain[band] = signal.Pick(3) == 0 ? 0.0 : -12 + signal.Pick(25);
+  };
+  for (int band = 0; band < bands; ++band) {
+    randomise(band);
+    setBand(band);
+  }
+  for (int done = 0; done < totalFrames;) {
+    switch (signal.Pick(8)) {
+      case 0: {
+        const int band = signal.Pick(bands);
+        randomise(band);
+        setBand(band);
+        break;
+      }
+      case 1:
+        if (signal.Pick(8) == 0) {
+          rate = kRates[signal.Pick(4)];
+          for (int band = 0; band < bands; ++band) setBand(band);
+        }
+        break;
+      default:
+        break;
+    }
+    const std::vector<double> block = signal.Block(signal.BlockSize());
+    for (int channel = 0; channel < channels; ++channel)
+      ASSERT_TRUE(twins.Process(channel, block, signal.Pick(2) == 0)) << "after " << done << " frames";
+    done += static_cast<int>(block.size());
+  }
+}
+
+TEST_P(CascadeExactness, TonariumShapeBypassing) { RandomRun<BiquadSection>(108, 2, 300000, 1); }
+TEST_P(CascadeExactness, SixteenBandsBypassing) { RandomRun<BiquadSection>(16, 2, 300000, 2); }
+TEST_P(CascadeExactness, SixteenBandsPlain) { RandomRun<PlainBiquadSection>(16, 2, 300000, 3); }
+TEST_P(CascadeExactness, OddShapesPlain) {
+  for (int bands : {1, 5, 23, 70}) RandomRun<PlainBiquadSection>(bands, 3, 60000, 4 + bands);
+}
+
+// Every count of active sections (so every partly filled vector and every way
+// of splitting into groups), each with block sizes on both sides of the delays.
+TEST_P(CascadeExactness, EveryActiveCount) {
+  Twins<BiquadSection> twins(108, 1);
+  SignalMaker signal(9);
+  for (int active = 0; active <= 108; ++active) {
+    for (int band = 0; band < 108; ++band)
+      twins.SetPeaking(band, 30.0 * std::pow(1.06, band), 48000.0, 1.0 + band % 3, band < active ? 6.0 - band % 13 : 0.0);
+    for (int frames : {7, 16, 61, 130, 255, 513}) {
+      std::vector<double> block(frames);
+      for (double& v : block) v = signal.Uniform(-0.5, 0.5);
+      ASSERT_TRUE(twins.Process(0, block, false)) << active << " active";
+    }
+  }
+}
+
+TEST_P(CascadeExactness, EveryBlockSizeUpTo300) {
+  Twins<PlainBiquadSection> twins(108, 1);
+  for (int band = 0; band < 108; ++band) twins.SetPeaking(band, 32.7 * std::pow(2.0, band / 12.0), 48000.0, 0.5, 3.0);
+  SignalMaker signal(10);
+  for (int frames = 1; frames <= 300; ++frames) {
+    std::vector<double> block(frames);
+    for (double& v : block) v = signal.Uniform(-1.0, 1.0);
+    ASSERT_TRUE(twins.Process(0, block, false)) << frames << " frames";
+  }
+}
+
+// A burst then silence until every section has decayed through the subnormal
+// range to exact +0: the flush must have fired in every lane.
+TEST_P(CascadeExactness, SilenceDecaysToPositiveZero) {
+  Twins<BiquadSection> twins(40, 2);
+  for (int band = 0; band < 40; ++band)
+    twins.SetPeaking(band, 200.0 * std::pow(1.1, band), 48000.0, 1.0 + band % 3, band % 5 == 0 ? 0.0 : 12.0 - band % 24);
+  SignalMaker signal(11);
+  std::vector<double> burst(3000);
+  for (double& v : burst) v = signal.Uniform(-1.0, 1.0);
+  const std::vector<double> silence(4096, 0.0), negativeSilence(4095, -0.0);
+  for (int channel = 0; channel < 2; ++channel) {
+    ASSERT_TRUE(twins.Process(channel, burst, false));
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(twins.Process(channel, i % 2 ? silence : negativeSilence, true));
+  }
+  for (int channel = 0; channel < 2; ++channel)
+    for (int band = 0; band < 40; ++band) {
+      if (band % 5 == 0) continue;  // bypassed: never touched
+      const BiquadSection s = twins.Reference().SectionAt(band, channel);
+      const float history[] = {s.x1, s.x2, s.y1, s.y2};
+      for (float v : history) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        EXPECT_EQ(bits, 0u) << "band " << band;
+      }
+    }
+}
+
+std::string PathName(const ::testing::TestParamInfo<SimdPath>& info) {
+  switch (info.param) {
+    case SimdPath::Scalar: return "Scalar";
+    case SimdPath::SSE2: return "SSE2";
+    case SimdPath::AVX2: return "AVX2";
+    case SimdPath::AVX512: return "AVX512";
+  }
+  return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CascadeExactness,
+                         ::testing::Values(SimdPath::Scalar, SimdPath::SSE2, SimdPath::AVX2, SimdPath::AVX512),
+                         PathName);
+
+}  // namespace
