@@ -19,8 +19,8 @@ class PixSysBitmap final : public PixBitmap {
   // The allocated width: the requested width rounded up to a multiple of 4.
   int RowSpan() const override { return mAllocatedWidth; }
   // Keeps the allocation when shrinking or growing back within it. False when
-  // nothing changed or nothing could be allocated for a zero size; true (with
-  // a 0 x 0 bitmap) when allocation failed.
+  // the size is unchanged, or zero (no pixels then); true otherwise, also when
+  // the pixels could not be allocated (the bitmap is then 0 x 0).
   bool Resize(int width, int height) override;
   // HDC on Windows; null elsewhere.
   void* DeviceContext() override { return mDeviceContext; }

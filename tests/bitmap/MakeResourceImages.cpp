@@ -1,8 +1,6 @@
 // Writes the images that the resource tests embed (tests/bitmap/img); run
 // from tests/bitmap after changing a pattern. The tests expect the pixels of
 // the same calls.
-#include <png.h>
-
 #include "ResourceImages.h"
 #include "TestImages.h"
 
