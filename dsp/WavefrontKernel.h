@@ -74,25 +74,19 @@ struct WavefrontKernel {
     return Isa::Sub(acc, Isa::Mul(Coefficient(g, 4), py2));
   }
 
-  // Zero and subnormal outputs become +0. Where the check is cheaper than the
-  // flush, a step only tests its outputs and flushes them all in the rare case
-  // one needs it; that keeps the flush off the recursion. Spare lanes output
-  // 1 forever, so they never trigger it.
+  // Zero and subnormal outputs become +0. Testing is cheaper than flushing,
+  // so a step only tests its outputs and flushes them all in the rare case one
+  // needs it; that keeps the flush off the recursion. Spare lanes output 1
+  // forever, so they never trigger it.
   struct Flusher {
     typename Isa::Tiny tiny = Isa::NoTiny();
     WAVEFRONT_INLINE V operator()(V y) {
-      if constexpr (Isa::kSpeculativeFlush) {
-        tiny = Isa::AddTiny(tiny, y);
-        return y;
-      } else {
-        return Isa::Flush(y);
-      }
+      tiny = Isa::AddTiny(tiny, y);
+      return y;
     }
     WAVEFRONT_INLINE void Finish(Regs& ys, int lo) const {
-      if constexpr (Isa::kSpeculativeFlush) {
-        if (__builtin_expect(Isa::AnyTiny(tiny), 0))
-          for (int g = lo; g < G; ++g) ys[g] = Isa::Flush(ys[g]);
-      }
+      if (__builtin_expect(Isa::AnyTiny(tiny), 0))
+        for (int g = lo; g < G; ++g) ys[g] = Isa::Flush(ys[g]);
     }
   };
 

@@ -11,7 +11,6 @@ struct Avx2 {
   using Mask = __m256;  // all-ones lanes
   using LaneIndex = __m256i;
   static constexpr int kWidth = 8;
-  static constexpr bool kSpeculativeFlush = true;
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm256_load_ps(p); }
   static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm256_store_ps(p, v); }
@@ -33,13 +32,18 @@ struct Avx2 {
   static WAVEFRONT_INLINE Vec Flush(Vec y) {
     return _mm256_and_ps(y, _mm256_castsi256_ps(_mm256_cmpgt_epi32(Exponent(y), _mm256_setzero_si256())));
   }
-  // All-ones in every lane where some output so far had a zero exponent.
+  // The smallest magnitude bits so far per lane: a zero exponent is exactly a
+  // magnitude below 0x00800000 (the sign bit cleared, integers order as the
+  // floats do, NaNs come out large).
   using Tiny = __m256i;
-  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm256_setzero_si256(); }
-  static WAVEFRONT_INLINE Tiny AddTiny(Tiny tiny, Vec y) {
-    return _mm256_or_si256(tiny, _mm256_cmpeq_epi32(Exponent(y), _mm256_setzero_si256()));
+  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm256_set1_epi32(0x7fffffff); }
+  static WAVEFRONT_INLINE Tiny AddTiny(Tiny smallest, Vec y) {
+    return _mm256_min_epu32(smallest, _mm256_and_si256(_mm256_castps_si256(y), _mm256_set1_epi32(0x7fffffff)));
   }
-  static WAVEFRONT_INLINE bool AnyTiny(Tiny tiny) { return !_mm256_testz_si256(tiny, tiny); }
+  static WAVEFRONT_INLINE bool AnyTiny(Tiny smallest) {
+    const __m256i tiny = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x00800000), smallest);
+    return !_mm256_testz_si256(tiny, tiny);
+  }
   static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) {
     const __m256i laneBit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
     const __m256i set = _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(bits)), laneBit);

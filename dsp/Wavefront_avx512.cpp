@@ -11,7 +11,6 @@ struct Avx512 {
   using Mask = __mmask16;
   using LaneIndex = __m512i;
   static constexpr int kWidth = 16;
-  static constexpr bool kSpeculativeFlush = true;
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm512_load_ps(p); }
   static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm512_store_ps(p, v); }

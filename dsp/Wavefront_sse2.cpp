@@ -8,10 +8,8 @@ namespace {
 struct Sse2 {
   using Vec = __m128;
   using Mask = __m128;  // all-ones lanes
-  using LaneIndex = __m128;
+  using LaneIndex = int;
   static constexpr int kWidth = 4;
-  // Measured: the branch costs more than the three-instruction flush here.
-  static constexpr bool kSpeculativeFlush = false;
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm_load_ps(p); }
   static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm_store_ps(p, v); }
@@ -30,14 +28,17 @@ struct Sse2 {
     const __m128i exponent = _mm_and_si128(_mm_castps_si128(y), _mm_set1_epi32(0x7f800000));
     return _mm_and_ps(y, _mm_castsi128_ps(_mm_cmpgt_epi32(exponent, _mm_setzero_si128())));
   }
-  // All-ones in every lane where some output so far had a zero exponent.
-  using Tiny = __m128i;
-  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm_setzero_si128(); }
-  static WAVEFRONT_INLINE Tiny AddTiny(Tiny tiny, Vec y) {
-    const __m128i exponent = _mm_and_si128(_mm_castps_si128(y), _mm_set1_epi32(0x7f800000));
-    return _mm_or_si128(tiny, _mm_cmpeq_epi32(exponent, _mm_setzero_si128()));
+  // The smallest magnitude so far per lane: a zero exponent is exactly a
+  // magnitude below FLT_MIN. minps returns its second operand when one is a
+  // NaN, so NaN outputs leave the running minimum alone.
+  using Tiny = __m128;
+  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm_set1_ps(1.0f); }
+  static WAVEFRONT_INLINE Tiny AddTiny(Tiny smallest, Vec y) {
+    return _mm_min_ps(_mm_and_ps(y, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))), smallest);
   }
-  static WAVEFRONT_INLINE bool AnyTiny(Tiny tiny) { return _mm_movemask_epi8(tiny) != 0; }
+  static WAVEFRONT_INLINE bool AnyTiny(Tiny smallest) {
+    return _mm_movemask_ps(_mm_cmplt_ps(smallest, _mm_set1_ps(1.17549435e-38f))) != 0;
+  }
 
   // Lane i is set when bit i is.
   static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) {
@@ -46,13 +47,12 @@ struct Sse2 {
   }
   static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
 
-  // SSE2 has no variable lane permute: mask the lane and fold the register.
-  static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return MaskFromBits(1u << lane); }
+  // SSE2 has no variable lane permute: go through memory, off the FP ports.
+  static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return lane; }
   static WAVEFRONT_INLINE void StoreLane(float* p, Vec v, LaneIndex lane) {
-    Vec m = _mm_and_ps(v, lane);
-    m = _mm_or_ps(m, _mm_movehl_ps(m, m));
-    m = _mm_or_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
-    _mm_store_ss(p, m);
+    alignas(16) float lanes[kWidth];
+    _mm_store_ps(lanes, v);
+    *p = lanes[lane];
   }
 };
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+enum class Run { Fast, FastInPlace, ReferenceToo };
+
 template <class Section>
 class Twins {
  public:
@@ -24,15 +26,18 @@ class Twins {
     reference_.SetPeaking(band, frequency, rate, octaves, gain);
   }
 
-  // Runs both banks over `in` (the fast one in place when asked) and reports
-  // the first difference in output or history.
-  ::testing::AssertionResult Process(int channel, const std::vector<double>& in, bool inPlace) {
+  // Runs both banks over `in` (the fast one in place, or with the reference
+  // loop as well, when asked) and reports the first difference in output or
+  // history.
+  ::testing::AssertionResult Process(int channel, const std::vector<double>& in, Run run) {
     const int frames = static_cast<int>(in.size());
     expected_.assign(in.size(), 0.0);
     actual_ = in;
     reference_.ProcessReference(channel, in.data(), expected_.data(), frames);
-    if (inPlace) {
+    if (run == Run::FastInPlace) {
       fast_.Process(channel, actual_.data(), actual_.data(), frames);
+    } else if (run == Run::ReferenceToo) {
+      fast_.ProcessReference(channel, in.data(), actual_.data(), frames);
     } else {
       scratch_ = in;
       fast_.Process(channel, scratch_.data(), actual_.data(), frames);
@@ -159,7 +164,7 @@ void RandomRun(int bands, int channels, int totalFrames, unsigned seed) {
     }
     const std::vector<double> block = signal.Block(signal.BlockSize());
     for (int channel = 0; channel < channels; ++channel)
-      ASSERT_TRUE(twins.Process(channel, block, signal.Pick(2) == 0)) << "after " << done << " frames";
+      ASSERT_TRUE(twins.Process(channel, block, signal.Pick(2) ? Run::Fast : Run::FastInPlace)) << "after " << done << " frames";
     done += static_cast<int>(block.size());
   }
 }
@@ -182,7 +187,7 @@ TEST_P(CascadeExactness, EveryActiveCount) {
     for (int frames : {7, 16, 61, 130, 255, 513}) {
       std::vector<double> block(frames);
       for (double& v : block) v = signal.Uniform(-0.5, 0.5);
-      ASSERT_TRUE(twins.Process(0, block, false)) << active << " active";
+      ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << active << " active";
     }
   }
 }
@@ -194,7 +199,7 @@ TEST_P(CascadeExactness, EveryBlockSizeUpTo300) {
   for (int frames = 1; frames <= 300; ++frames) {
     std::vector<double> block(frames);
     for (double& v : block) v = signal.Uniform(-1.0, 1.0);
-    ASSERT_TRUE(twins.Process(0, block, false)) << frames << " frames";
+    ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << frames << " frames";
   }
 }
 
@@ -209,8 +214,8 @@ TEST_P(CascadeExactness, SilenceDecaysToPositiveZero) {
   for (double& v : burst) v = signal.Uniform(-1.0, 1.0);
   const std::vector<double> silence(4096, 0.0), negativeSilence(4095, -0.0);
   for (int channel = 0; channel < 2; ++channel) {
-    ASSERT_TRUE(twins.Process(channel, burst, false));
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(twins.Process(channel, i % 2 ? silence : negativeSilence, true));
+    ASSERT_TRUE(twins.Process(channel, burst, Run::Fast));
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(twins.Process(channel, i % 2 ? silence : negativeSilence, Run::FastInPlace));
   }
   for (int channel = 0; channel < 2; ++channel)
     for (int band = 0; band < 40; ++band) {
@@ -223,6 +228,29 @@ TEST_P(CascadeExactness, SilenceDecaysToPositiveZero) {
         EXPECT_EQ(bits, 0u) << "band " << band;
       }
     }
+}
+
+// One bank hopping between instruction-set paths and the reference loop
+// from block to block, with parameter changes between, against the reference.
+TEST(CascadeHandOver, PathsAndReferenceLoopTakeTurns) {
+  std::vector<SimdPath> paths;
+  for (SimdPath path : {SimdPath::Scalar, SimdPath::SSE2, SimdPath::AVX2, SimdPath::AVX512})
+    if (BiquadPathSupported(path)) paths.push_back(path);
+  Twins<BiquadSection> twins(40, 2);
+  SignalMaker signal(12);
+  for (int band = 0; band < 40; ++band) twins.SetPeaking(band, 40.0 * std::pow(1.15, band), 48000.0, 1.0, band % 4 - 1.0);
+  for (int block = 0; block < 600; ++block) {
+    BiquadSetPath(paths[signal.Pick(static_cast<int>(paths.size()))]);
+    if (signal.Pick(5) == 0) {
+      const int band = signal.Pick(40);
+      twins.SetPeaking(band, 40.0 * std::pow(1.15, band), 48000.0, 0.5 + signal.Pick(3), signal.Pick(3) - 1.0);
+    }
+    const std::vector<double> in = signal.Block(signal.BlockSize() % 700 + 1);
+    const int channel = signal.Pick(2);
+    ASSERT_TRUE(twins.Process(channel, in, signal.Pick(4) ? Run::Fast : Run::ReferenceToo)) << "block " << block;
+    ASSERT_TRUE(twins.SameHistory(1 - channel)) << "block " << block;
+  }
+  BiquadSetPath(BiquadBestPath());
 }
 
 std::string PathName(const ::testing::TestParamInfo<SimdPath>& info) {
