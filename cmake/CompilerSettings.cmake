@@ -27,6 +27,10 @@ endif()
 if(WIN32)
   # The plug-ins and tools must run on a bare Windows: no MinGW runtime DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Static archives only: CMake's Windows platform files put ".dll.a" first
+  # again after the toolchain file, and zlib's import library would make the
+  # DLLs depend on zlib1.dll.
+  set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
   # _USE_MATH_DEFINES: M_PI and friends, as glibc offers them.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _USE_MATH_DEFINES)
 endif()

@@ -4,6 +4,7 @@
 # unit tests. <Name>: the VST 2.4 plug-in library, <Name>.so or <Name>.dll,
 # exporting VSTPluginMain and main and nothing else, with the images of
 # <Name>.rc embedded.
+include(Resources)
 set(FERN_IPLUG_DIR ${CMAKE_CURRENT_LIST_DIR}/../IPlug)
 
 function(fern_add_plugin name)
@@ -23,7 +24,5 @@ function(fern_add_plugin name)
     target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
-  if(COMMAND fern_embed_resources AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.rc)
-    fern_embed_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.rc)
-  endif()
+  fern_embed_resources(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.rc)
 endfunction()

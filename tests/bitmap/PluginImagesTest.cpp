@@ -1,4 +1,4 @@
-// Every image a plug-in's editor loads is embedded in its library under its
+// Every image a plug-in's editor loads, and the maker's logo, is embedded in its library under its
 // id and decodes to its listed size: 8-bit, non-interlaced RGB or RGBA PNGs.
 #include <gtest/gtest.h>
 
@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
     Libraries, PluginImages,
     testing::Values(
         Plugin{"Kettleby", FERN_KETTLEBY_LIBRARY,
-               Join(Join({{100, 800, 400}, {122, 7, 20}}, WithId({102, 103, 108, 114, 120}, kKnob60)), kMeter)},
+               Join(Join({{100, 800, 400}, {101, 50, 67}, {122, 7, 20}}, WithId({102, 103, 108, 114, 120}, kKnob60)), kMeter)},
         Plugin{"Tonarium", FERN_TONARIUM_LIBRARY,
-               Join(Join({{100, 800, 478}, {102, 60, 7260}, {122, 7, 6}},
+               Join(Join({{100, 800, 478}, {101, 50, 67}, {102, 60, 7260}, {122, 7, 6}},
                          WithId({103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114}, {0, 30, 3630})),
                     kMeter)},
         Plugin{"Harmonard", FERN_HARMONARD_LIBRARY,
-               Join(Join({{100, 800, 400}, {122, 7, 20}}, WithId({102, 103, 108, 114, 120}, kKnob60)), kMeter)}),
+               Join(Join({{100, 800, 400}, {101, 50, 67}, {122, 7, 20}}, WithId({102, 103, 108, 114, 120}, kKnob60)), kMeter)}),
     [](const testing::TestParamInfo<Plugin>& param) { return param.param.name; });
 
 }  // namespace
