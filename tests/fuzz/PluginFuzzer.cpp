@@ -8,9 +8,10 @@
 //     accordingly;
 //   - a state saved with effGetChunk has the documented layout and, loaded
 //     into a fresh instance, gives back every value (clamped into its range);
-//   - while every parameter is in range and no sample beyond any signal's
-//     level (non-finite, or above 1e6) has gone in, the output is finite
-//     (at 44.1 kHz and above, for now: see kLowestCheckedRate);
+//   - while every parameter is in range, the boosts add up to at most 360 dB
+//     (always so but in Tonarium) and no sample beyond any signal's level
+//     (non-finite, or above 1e6) has gone in, the output is finite (at
+//     44.1 kHz and above, for now: see kLowestCheckedRate);
 //   - effSetProgram selects the program; effSetProgramName keeps 255
 //     characters.
 // Crashes, sanitizer reports and hangs are libFuzzer's to catch.
@@ -146,6 +147,17 @@ class Instance {
     std::vector<double> values;
     for (int i = 0; i < Plug().ParamCount(); ++i) values.push_back(Plug().Param(i)->PlainValue());
     return values;
+  }
+  // The most the filters and the output gain can amplify, in dB: every
+  // boost added up. Tonarium's 108 bands, all boosted, exceed what single
+  // precision holds (about 770 dB) by design.
+  double GainBudget() {
+    double db = 0.0;
+    for (int i = 0; i < Plug().ParamCount(); ++i) {
+      const IPlugParam* p = Plug().Param(i);
+      if (std::strcmp(p->Label(), "dB") == 0 && p->PlainValue() > 0.0) db += p->PlainValue();
+    }
+    return db;
   }
   bool ValuesInRange() {
     for (int i = 0; i < Plug().ParamCount(); ++i) {
@@ -330,9 +342,10 @@ void FillSamples(Sample* out, int frames, uint8_t kind, uint32_t seed) {
 // it is mended.
 constexpr double kLowestCheckedRate = 44100.0;
 
-// Far louder than any signal, yet with room for every band's boost and the
-// output gain before single precision overflows.
+// Far louder than any signal; with the gain budget below it leaves single
+// precision some 14 decades for the filters' transients.
 constexpr double kLoudest = 1e6;
+constexpr double kGainBudgetDb = 360.0;
 
 template <class Sample>
 bool AllWithin(const Sample* samples, int frames, double limit) {
@@ -381,7 +394,8 @@ void RunBlock(Instance& inst, int frames, uint8_t shape, uint32_t seed, Callback
   AEffect* effect = inst.Effect();
   HostBlock<Sample> block(effect->numInputs, effect->numOutputs, frames, shape, seed);
   const bool mustBeFinite = inst.historyClean && block.Within(block.inputs, frames, kLoudest) &&
-                            inst.ValuesInRange() && inst.Plug().SampleRate() >= kLowestCheckedRate;
+                            inst.ValuesInRange() && inst.GainBudget() <= kGainBudgetDb &&
+                            inst.Plug().SampleRate() >= kLowestCheckedRate;
   inst.historyClean = mustBeFinite;
   Log("block of %d frames, %s, shape 0x%02x%s\n", frames, sizeof(Sample) == 4 ? "float" : "double", shape,
       mustBeFinite ? ", must be finite" : "");
@@ -615,8 +629,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Instance inst;
   for (int step = 0; step < 256 && !in.Empty(); ++step) {
     switch (in.U8() % 7) {
-      case 0: DispatchOp(in, inst); break;
-      case 1: SetParameterOp(in, inst); break;
+      case 0: SetParameterOp(in, inst); break;  // cheap, for runs of zeros
+      case 1: DispatchOp(in, inst); break;
       case 2: SetChunkOp(in, inst); break;
       case 3: RoundTripOp(in, inst); break;
       case 4: ProgramOp(in, inst); break;

@@ -7,7 +7,8 @@ PluginFuzzer.cpp reads from the front (little-endian):
   header    u8 product length (mod 64), product bytes, i32 vendor version,
             88 bytes of VstTimeInfo
   then ops  u8 op (mod 7):
-    0 dispatch    u8 opcode (0xFF: i32 follows), number index, number value,
+    0 parameter   number index, u8 mode (odd: f32 follows, even: u16 / 65535)
+    1 dispatch    u8 opcode (0xFF: i32 follows), number index, number value,
                   f32 opt, u8 ptr (0: null), then what the opcode needs:
                   text (4, 51): u16 length (mod 1024), bytes
                   chunk (24): u16 length (mod 4096), bytes
@@ -17,7 +18,6 @@ PluginFuzzer.cpp reads from the front (little-endian):
                   arrangement holders (69): u8 input
                   text out (5-8, 29, 45, 47, 48, 50): u8 fill
                   others but 13, 14, 23: u16 size (mod 1024), u8 fill
-    1 parameter   number index, u8 mode (odd: f32 follows, even: u16 / 65535)
     2 chunk       u8 (odd: bank), u8 form (mod 5: 0 header, 1 header with i32
                   version, 2 bare, 3 bad length, 4 null data), u16 count,
                   per value u8 kind (0: u16 in range, 1: f64, 2: +inf, 3: -inf,
@@ -88,7 +88,7 @@ class Seed:
             self.data += struct.pack("<q", v)
 
     def dispatch(self, opcode, index=0, value=0, opt=0.0, ptr=True, payload=b"", fill=0x41):
-        self.u8(0)
+        self.u8(1)
         self.u8(opcode)
         self.number(index)
         self.number(value)
@@ -109,13 +109,13 @@ class Seed:
             self.data += payload
 
     def parameter(self, index, normalized):
-        self.u8(1)
+        self.u8(0)
         self.number(index)
         self.u8(0)
         self.u16(round(normalized * 65535))
 
     def parameter_raw(self, index, value):
-        self.u8(1)
+        self.u8(0)
         self.number(index)
         self.u8(1)
         self.f32(value)

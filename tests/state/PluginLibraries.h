@@ -1,0 +1,53 @@
+// The three plug-in libraries as a host finds them, and a host that loads
+// them through their exported entry points. The tests run in the build
+// folder and name each library by its path relative to it (FERN_<NAME>_FILE),
+// which works for Linux paths and under wine alike.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "VstHost.h"
+
+struct PluginLibrary {
+  const char* name;
+  const char* file;
+  int params;
+  uint8_t lastDefault[8];  // the last parameter's default, as the chunk stores it
+};
+
+// Kettleby's last parameter is never defined (value 0); the others end with a
+// bandwidth of 1 octave.
+inline const std::vector<PluginLibrary>& PluginLibraries() {
+  static const std::vector<PluginLibrary> libraries = {
+      {"Kettleby", FERN_KETTLEBY_FILE, 35, {0, 0, 0, 0, 0, 0, 0x00, 0x00}},
+      {"Tonarium", FERN_TONARIUM_FILE, 217, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+      {"Harmonard", FERN_HARMONARD_FILE, 34, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+  };
+  return libraries;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const PluginLibrary& library) {
+  return out << library.name;
+}
+
+inline std::string LibraryName(const ::testing::TestParamInfo<PluginLibrary>& info) {
+  return info.param.name;
+}
+
+// Loads and opens one instance; null (with the reason recorded as a test
+// failure) when the library or its entry point is missing.
+inline std::unique_ptr<vsthost::VstInstance> OpenPlugin(
+    const PluginLibrary& library, vsthost::EntryPoint entry = vsthost::EntryPoint::VSTPluginMain,
+    const vsthost::HostIdentity& host = {}) {
+  std::string error;
+  std::unique_ptr<vsthost::VstInstance> plugin = vsthost::VstInstance::Load(library.file, entry, host, &error);
+  EXPECT_TRUE(plugin) << error;
+  if (plugin) plugin->Open();
+  return plugin;
+}
