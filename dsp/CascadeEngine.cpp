@@ -116,7 +116,11 @@ void CascadeEngine<Section>::Process(Section* sections, int channel, const doubl
   if (frames <= 0) return;
   Section* cascade = sections + channel * bands_;
   if (active_.empty()) {
-    for (int i = 0; i < frames; ++i) out[i] = static_cast<float>(in[i]);
+    if (kernels_) {
+      kernels_->throughFloat(in, out, frames);
+    } else {
+      for (int i = 0; i < frames; ++i) out[i] = static_cast<float>(in[i]);
+    }
   } else if (!kernels_) {
     ProcessOneByOne(cascade, in, out, frames);
   } else {
@@ -143,14 +147,14 @@ template <class Section>
 void CascadeEngine<Section>::RunGroups(int channel, const double* in, double* out, int frames) {
   float* src = buffers_[0];
   float* dst = buffers_[1];
-  for (int i = 0; i < frames; ++i) src[i] = static_cast<float>(in[i]);
+  kernels_->toFloats(in, src, frames);
   float* pipeline = Pipeline(channel);
   for (const Group& group : groups_) {
     kernels_->run[group.vectors - 1](group.wave, pipeline + group.firstVector * 4 * kernels_->width, age_[channel],
                                      src, dst, frames);
     std::swap(src, dst);
   }
-  for (int i = 0; i < frames; ++i) out[i] = src[i];
+  kernels_->toDoubles(src, out, frames);
 }
 
 // The pipeline starts from the sections' history; spare lanes from y1 = y2 = 1.

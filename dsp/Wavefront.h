@@ -42,6 +42,10 @@ struct WavefrontKernels {
   int maxVectors;  // widest group worth running on this instruction set
   WavefrontRun run[kWavefrontMaxVectors];  // [v - 1] takes groups of v vectors
   WavefrontSettle settle[kWavefrontMaxVectors];
+  // Block conversions, rounding as the scalar casts do. `floats` aligned to a vector.
+  void (*toFloats)(const double* in, float* floats, int frames);
+  void (*toDoubles)(const float* floats, double* out, int frames);
+  void (*throughFloat)(const double* in, double* out, int frames);  // out may equal in
 };
 
 extern const WavefrontKernels kWavefrontSse2;

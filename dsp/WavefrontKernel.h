@@ -259,10 +259,35 @@ __attribute__((noinline)) void SettleWavefront(const WavefrontGroup& group, cons
 }
 
 template <class Isa>
+void ToFloats(const double* in, float* floats, int frames) {
+  int i = 0;
+  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) Isa::Store(floats + i, Isa::FromDoubles(in + i));
+  for (; i < frames; ++i) floats[i] = static_cast<float>(in[i]);
+}
+
+template <class Isa>
+void ToDoubles(const float* floats, double* out, int frames) {
+  int i = 0;
+  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) Isa::ToDoubles(out + i, Isa::Load(floats + i));
+  for (; i < frames; ++i) out[i] = floats[i];
+}
+
+template <class Isa>
+void ThroughFloat(const double* in, double* out, int frames) {
+  constexpr int kStep = Isa::kWidth / 2;
+  int i = 0;
+  for (; i + kStep <= frames; i += kStep) Isa::ThroughFloat(in + i, out + i);
+  for (; i < frames; ++i) out[i] = static_cast<float>(in[i]);
+}
+
+template <class Isa>
 constexpr WavefrontKernels MakeWavefrontKernels(int maxVectors) {
   static_assert(kWavefrontMaxVectors == 4, "one entry per group width");
   return {Isa::kWidth,
           maxVectors,
           {&RunWavefront<Isa, 1>, &RunWavefront<Isa, 2>, &RunWavefront<Isa, 3>, &RunWavefront<Isa, 4>},
-          {&SettleWavefront<Isa, 1>, &SettleWavefront<Isa, 2>, &SettleWavefront<Isa, 3>, &SettleWavefront<Isa, 4>}};
+          {&SettleWavefront<Isa, 1>, &SettleWavefront<Isa, 2>, &SettleWavefront<Isa, 3>, &SettleWavefront<Isa, 4>},
+          &ToFloats<Isa>,
+          &ToDoubles<Isa>,
+          &ThroughFloat<Isa>};
 }

@@ -19,6 +19,20 @@ struct Avx2 {
   static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm256_sub_ps(a, b); }
   static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm256_set1_ps(f); }
 
+  // Unaligned doubles to floats and back (cvtpd2ps rounds like cvtsd2ss).
+  static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
+    const __m128 lo = _mm256_cvtpd_ps(_mm256_loadu_pd(p)), hi = _mm256_cvtpd_ps(_mm256_loadu_pd(p + 4));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+  }
+  static WAVEFRONT_INLINE void ToDoubles(double* p, Vec v) {
+    _mm256_storeu_pd(p, _mm256_cvtps_pd(_mm256_castps256_ps128(v)));
+    _mm256_storeu_pd(p + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
+  }
+  // kWidth / 2 doubles rounded to float precision.
+  static WAVEFRONT_INLINE void ThroughFloat(const double* in, double* out) {
+    _mm256_storeu_pd(out, _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_loadu_pd(in))));
+  }
+
   // {prev[7], cur[0..6]}: bring prev's upper half under cur's lower half, then
   // shift each 128-bit half by one lane across the pair.
   static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {

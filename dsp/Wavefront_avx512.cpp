@@ -19,6 +19,21 @@ struct Avx512 {
   static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm512_sub_ps(a, b); }
   static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm512_set1_ps(f); }
 
+  // Unaligned doubles to floats and back (cvtpd2ps rounds like cvtsd2ss).
+  static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
+    const __m256 lo = _mm512_cvtpd_ps(_mm512_loadu_pd(p)), hi = _mm512_cvtpd_ps(_mm512_loadu_pd(p + 8));
+    return _mm512_castpd_ps(
+        _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
+  }
+  static WAVEFRONT_INLINE void ToDoubles(double* p, Vec v) {
+    _mm512_storeu_pd(p, _mm512_cvtps_pd(_mm512_castps512_ps256(v)));
+    _mm512_storeu_pd(p + 8, _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(v), 1))));
+  }
+  // kWidth / 2 doubles rounded to float precision.
+  static WAVEFRONT_INLINE void ThroughFloat(const double* in, double* out) {
+    _mm512_storeu_pd(out, _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_loadu_pd(in))));
+  }
+
   // {prev[15], cur[0..14]} in one lane-granular align.
   static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
     return _mm512_castsi512_ps(_mm512_alignr_epi32(_mm512_castps_si512(cur), _mm512_castps_si512(prev), 15));

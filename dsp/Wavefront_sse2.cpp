@@ -18,6 +18,19 @@ struct Sse2 {
   static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm_sub_ps(a, b); }
   static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm_set1_ps(f); }
 
+  // Unaligned doubles to floats and back (cvtpd2ps rounds like cvtsd2ss).
+  static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)), _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
+  }
+  static WAVEFRONT_INLINE void ToDoubles(double* p, Vec v) {
+    _mm_storeu_pd(p, _mm_cvtps_pd(v));
+    _mm_storeu_pd(p + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+  }
+  // kWidth / 2 doubles rounded to float precision.
+  static WAVEFRONT_INLINE void ThroughFloat(const double* in, double* out) {
+    _mm_storeu_pd(out, _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(in))));
+  }
+
   // {prev[3], cur[0], cur[1], cur[2]}
   static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
     const Vec p3c0 = _mm_shuffle_ps(prev, cur, _MM_SHUFFLE(0, 0, 3, 3));

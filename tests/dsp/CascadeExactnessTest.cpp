@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -16,10 +17,18 @@ namespace {
 
 enum class Run { Fast, FastInPlace, ReferenceToo };
 
+// Bit for bit; with `anyNaN`, any two NaNs also match (their payloads depend
+// on the order the compiler gave the operands of each product and sum).
+template <class T>
+bool Same(T a, T b, bool anyNaN) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (anyNaN && std::isnan(a) && std::isnan(b));
+}
+
 template <class Section>
 class Twins {
  public:
-  Twins(int bands, int channels) : fast_(bands, channels), reference_(bands, channels) {}
+  Twins(int bands, int channels, bool anyNaN = false)
+      : fast_(bands, channels), reference_(bands, channels), anyNaN_(anyNaN) {}
 
   void SetPeaking(int band, double frequency, double rate, double octaves, double gain) {
     fast_.SetPeaking(band, frequency, rate, octaves, gain);
@@ -41,10 +50,11 @@ class Twins {
     } else {
       scratch_ = in;
       fast_.Process(channel, scratch_.data(), actual_.data(), frames);
-      if (scratch_ != in) return ::testing::AssertionFailure() << "input changed";
+      if (std::memcmp(scratch_.data(), in.data(), in.size() * sizeof(double)) != 0)
+        return ::testing::AssertionFailure() << "input changed";
     }
     for (int i = 0; i < frames; ++i)
-      if (std::memcmp(&actual_[i], &expected_[i], sizeof(double)) != 0)
+      if (!Same(actual_[i], expected_[i], anyNaN_))
         return ::testing::AssertionFailure() << "frame " << i << " of " << frames << " on channel " << channel
                                              << ": " << actual_[i] << " instead of " << expected_[i];
     return SameHistory(channel);
@@ -53,7 +63,11 @@ class Twins {
   ::testing::AssertionResult SameHistory(int channel) const {
     for (int band = 0; band < fast_.Bands(); ++band) {
       const Section a = fast_.SectionAt(band, channel), b = reference_.SectionAt(band, channel);
-      if (std::memcmp(&a, &b, sizeof a) != 0)
+      const float fa[] = {a.b0, a.b1, a.b2, a.a1, a.a2, a.x1, a.x2, a.y1, a.y2};
+      const float fb[] = {b.b0, b.b1, b.b2, b.a1, b.a2, b.x1, b.x2, b.y1, b.y2};
+      bool same = true;
+      for (int k = 0; k < 9; ++k) same = same && Same(fa[k], fb[k], anyNaN_);
+      if (!same)
         return ::testing::AssertionFailure() << "section " << band << " of channel " << channel << " differs";
     }
     return ::testing::AssertionSuccess();
@@ -63,6 +77,7 @@ class Twins {
 
  private:
   BiquadBank<Section> fast_, reference_;
+  bool anyNaN_;
   std::vector<double> expected_, actual_, scratch_;
 };
 
@@ -200,6 +215,21 @@ TEST_P(CascadeExactness, EveryBlockSizeUpTo300) {
     std::vector<double> block(frames);
     for (double& v : block) v = signal.Uniform(-1.0, 1.0);
     ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << frames << " frames";
+  }
+}
+
+// Inputs beyond float range, infinities and NaNs: every finite output and
+// history value still matches bit for bit, and NaNs appear in the same places.
+TEST_P(CascadeExactness, NonFiniteInputs) {
+  Twins<BiquadSection> twins(30, 1, true);
+  for (int band = 0; band < 30; ++band) twins.SetPeaking(band, 60.0 * (band + 1), 48000.0, 1.5, band % 3 ? 6.0 : 0.0);
+  SignalMaker signal(13);
+  const double specials[] = {1e300, -1e39, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::nan("0x123"), -std::nan("7")};
+  for (double special : specials) {
+    std::vector<double> block = signal.Block(300);
+    block[signal.Pick(300)] = special;
+    ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << special;
   }
 }
 
