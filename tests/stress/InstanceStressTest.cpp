@@ -66,6 +66,8 @@ struct PluginCase {
   std::function<IPlugVST*()> make;
 };
 
+std::string CaseName(const ::testing::TestParamInfo<PluginCase>& info) { return info.param.name; }
+
 class InstanceStress : public ::testing::TestWithParam<PluginCase> {
  protected:
   void SetUp() override {
@@ -306,6 +308,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PluginCase{"Kettleby", [] { return static_cast<IPlugVST*>(new Kettleby(SilentHost)); }},
                       PluginCase{"Tonarium", [] { return static_cast<IPlugVST*>(new Tonarium(SilentHost)); }},
                       PluginCase{"Harmonard", [] { return static_cast<IPlugVST*>(new Harmonard(SilentHost)); }}),
-    [](const ::testing::TestParamInfo<PluginCase>& info) { return std::string(info.param.name); });
+    CaseName);
 
 }  // namespace
