@@ -14,7 +14,11 @@ std::uint64_t Bits(double v) {
 
 template <class Section>
 BiquadBank<Section>::BiquadBank(int bands, int channels)
-    : bands_(bands), channels_(channels), sections_(static_cast<size_t>(bands) * channels), inputs_(bands), engine_(bands, channels) {
+    : bands_(bands),
+      channels_(channels),
+      sections_(static_cast<size_t>(bands) * channels),
+      inputs_(bands),
+      engine_(bands, channels) {
   for (Section& s : sections_) s.Clear();
 }
 

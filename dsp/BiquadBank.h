@@ -44,7 +44,7 @@ class BiquadBank {
 
   int bands_;
   int channels_;
-  std::vector<Section> sections_;  // channel-major; history may lag behind engine_
+  std::vector<Section> sections_;  // channel-major; engine_ may hold newer history
   std::vector<PeakingInputs> inputs_;
   mutable CascadeEngine<Section> engine_;  // settling history on demand is logically const
 };

@@ -170,8 +170,9 @@ struct WavefrontKernel {
     if (out) Isa::StoreLane(out, y1[G - 1], outLane);
   }
 
-  // Vector P's last lane takes its last sample at step frames - 3 + 2 (P + 1) W,
-  // and the next vector's first lane reads it one step later.
+  // Vector P's last lane takes its last sample at step frames - 3 + 2 (P + 1) W;
+  // the vector runs one step more so that the next vector's first lane, two
+  // steps behind, still finds that output in y2.
   template <int P>
   WAVEFRONT_INLINE void Drain(float* out, int frames) {
     const int steps = frames + delay;
