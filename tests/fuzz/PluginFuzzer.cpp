@@ -8,10 +8,10 @@
 //     accordingly;
 //   - a state saved with effGetChunk has the documented layout and, loaded
 //     into a fresh instance, gives back every value (clamped into its range);
-//   - while every parameter is in range, the boosts add up to at most 360 dB
-//     (always so but in Tonarium) and no sample beyond any signal's level
-//     (non-finite, or above 1e6) has gone in, the output is finite (at
-//     44.1 kHz and above, for now: see kLowestCheckedRate);
+//   - the output is finite while every parameter is in range, the boosts
+//     add up to at most 360 dB (only Tonarium's 108 bands can exceed that)
+//     and no sample beyond any signal's level (non-finite, or above 1e6) has
+//     gone in; for now only at 44.1 kHz and above (kLowestCheckedRate);
 //   - effSetProgram selects the program; effSetProgramName keeps 255
 //     characters.
 // Crashes, sanitizer reports and hangs are libFuzzer's to catch.
