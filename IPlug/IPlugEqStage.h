@@ -12,17 +12,7 @@
 template <class Section>
 void RunEqChannels(BiquadBank<Section>& bank, double** inputs, double** outputs, int frames,
                    double gain, double peaks[2]) {
-  for (int ch = 0; ch < 2; ++ch) {
-    double* out = outputs[ch];
-    bank.Process(ch, inputs[ch], out, frames);
-    double peak = 0.0;
-    for (int i = 0; i < frames; ++i) {
-      out[i] *= gain;
-      double magnitude = std::fabs(out[i]);
-      if (magnitude > peak) peak = magnitude;
-    }
-    peaks[ch] = peak;
-  }
+  bank.ProcessStereo(inputs, outputs, frames, gain, peaks);
 }
 
 // The left and right meter: smoothed peaks as linear amplitudes, sent to their

@@ -1,6 +1,6 @@
-// Stereo blocks through a bank, per instruction-set path and block size,
-// against the per-sample reference loop. Counter "xRT": seconds of 48 kHz
-// audio processed per second.
+// Stereo blocks through a bank (ProcessStereo), per instruction-set path and
+// block size, against the per-sample reference loop on each channel. Counter
+// "xRT": seconds of 48 kHz audio processed per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,15 +33,19 @@ void RunBlocks(benchmark::State& state, const std::string& scenario, Engine engi
   BiquadBank<Section> bank(static_cast<int>(BenchBands(scenario).size()), 2);
   ApplyBands(bank, BenchBands(scenario));
   const std::vector<double> in = BenchNoise(frames);
-  std::vector<double> out(frames);
+  std::vector<double> left(frames), right(frames);
+  const double* inputs[2] = {in.data(), in.data()};
+  double* outputs[2] = {left.data(), right.data()};
+  double peaks[2];
   for (auto _ : state) {
-    for (int channel = 0; channel < 2; ++channel) {
-      if (engine == Engine::Reference)
-        bank.ProcessReference(channel, in.data(), out.data(), frames);
-      else
-        bank.Process(channel, in.data(), out.data(), frames);
+    if (engine == Engine::Reference) {
+      for (int channel = 0; channel < 2; ++channel)
+        bank.ProcessReference(channel, inputs[channel], outputs[channel], frames);
+    } else {
+      bank.ProcessStereo(inputs, outputs, frames, 1.0, peaks);
     }
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(left.data());
+    benchmark::DoNotOptimize(right.data());
   }
   state.counters["xRT"] = benchmark::Counter(frames / kBenchRate, benchmark::Counter::kIsIterationInvariantRate);
   BiquadSetPath(BiquadBestPath());

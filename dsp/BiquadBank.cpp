@@ -40,6 +40,12 @@ void BiquadBank<Section>::Process(int channel, const double* in, double* out, in
 }
 
 template <class Section>
+void BiquadBank<Section>::ProcessStereo(const double* const in[2], double* const out[2], int frames, double gain,
+                                        double peaks[2]) {
+  engine_.ProcessStereo(sections_.data(), in, out, frames, gain, peaks);
+}
+
+template <class Section>
 void BiquadBank<Section>::ProcessReference(int channel, const double* in, double* out, int frames) {
   engine_.Release(sections_.data(), channel);
   Section* cascade = &sections_[Index(0, channel)];

@@ -1,6 +1,7 @@
 #include "CascadeEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -56,15 +57,17 @@ CascadeEngine<Section>::CascadeEngine(int bands, int channels)
   coefficients_ = Aligned(coefficientStore_, historyStride_ / 4 * 5);
   pipelines_ = Aligned(pipelineStore_, historyStride_ * channels);
   settled_ = Aligned(settledStore_, historyStride_ * channels);
-  buffers_[0] = Aligned(bufferStore_, 2 * kChunkFrames);
-  buffers_[1] = buffers_[0] + kChunkFrames;
+  float* base = Aligned(bufferStore_, kWavefrontMaxChannels * 2 * kChunkFrames);
+  for (int c = 0; c < kWavefrontMaxChannels; ++c)
+    for (int k = 0; k < 2; ++k) buffers_[c][k] = base + (c * 2 + k) * kChunkFrames;
 }
 
-// Where row `row` of section `section` sits in a lane-major block of `rows` rows.
+// Where row `row` of section `section` sits in a lane-major block of `rows`
+// rows: vector section / width, counting lanes down from the top.
 template <class Section>
 int CascadeEngine<Section>::LaneOffset(int row, int rows, int section) const {
   const int width = kernels_->width;
-  return (section / width * rows + row) * width + section % width;
+  return (section / width * rows + row) * width + width - 1 - section % width;
 }
 
 template <class Section>
@@ -108,53 +111,80 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
 
 template <class Section>
 void CascadeEngine<Section>::Process(Section* sections, int channel, const double* in, double* out, int frames) {
+  double peak;
+  Filter(sections, channel, 1, &in, &out, frames, 1.0, &peak);  // times 1.0 changes no value
+}
+
+template <class Section>
+void CascadeEngine<Section>::ProcessStereo(Section* sections, const double* const in[2], double* const out[2],
+                                           int frames, double gain, double peaks[2]) {
+  Filter(sections, 0, 2, in, out, frames, gain, peaks);
+}
+
+template <class Section>
+void CascadeEngine<Section>::Filter(Section* sections, int first, int count, const double* const* in,
+                                    double* const* out, int frames, double gain, double* peaks) {
   const SimdPath path = BiquadActivePath();
   if (!planned_ || path != plannedPath_) {
     for (int ch = 0; ch < channels_; ++ch) Release(sections, ch);
     Plan(sections, path);
   }
+  for (int c = 0; c < count; ++c) peaks[c] = 0.0;
   if (frames <= 0) return;
-  Section* cascade = sections + channel * bands_;
-  if (active_.empty()) {
-    if (kernels_) {
-      kernels_->throughFloat(in, out, frames);
-    } else {
-      for (int i = 0; i < frames; ++i) out[i] = static_cast<float>(in[i]);
-    }
-  } else if (!kernels_) {
-    ProcessOneByOne(cascade, in, out, frames);
+  if (!kernels_) {
+    for (int c = 0; c < count; ++c)
+      ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, peaks[c]);
+  } else if (active_.empty()) {
+    for (int c = 0; c < count; ++c) kernels_->throughFloat(in[c], out[c], frames, gain, &peaks[c]);
   } else {
-    if (!holding_[channel]) Acquire(cascade, channel);
-    settledCurrent_[channel] = 0;
+    for (int ch = first; ch < first + count; ++ch) {
+      if (!holding_[ch]) Acquire(sections + ch * bands_, ch);
+      settledCurrent_[ch] = 0;
+    }
     for (int done = 0; done < frames; done += kChunkFrames) {
       const int chunk = std::min(kChunkFrames, frames - done);
-      RunGroups(channel, in + done, out + done, chunk);
-      age_[channel] = std::min(age_[channel] + chunk, kAgeCap);
+      const double* chunkIn[kWavefrontMaxChannels];
+      double* chunkOut[kWavefrontMaxChannels];
+      for (int c = 0; c < count; ++c) {
+        chunkIn[c] = in[c] + done;
+        chunkOut[c] = out[c] + done;
+      }
+      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, peaks);
+      for (int ch = first; ch < first + count; ++ch) age_[ch] = std::min(age_[ch] + chunk, kAgeCap);
     }
   }
 }
 
 template <class Section>
-void CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames) const {
+void CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames,
+                                             double gain, double& peak) const {
   for (int i = 0; i < frames; ++i) {
     float v = static_cast<float>(in[i]);
     for (int band : active_) v = cascade[band].ProcessSample(v);
-    out[i] = v;
+    out[i] = static_cast<double>(v) * gain;
+    const double magnitude = std::fabs(out[i]);
+    if (magnitude > peak) peak = magnitude;
   }
 }
 
 template <class Section>
-void CascadeEngine<Section>::RunGroups(int channel, const double* in, double* out, int frames) {
-  float* src = buffers_[0];
-  float* dst = buffers_[1];
-  kernels_->toFloats(in, src, frames);
-  float* pipeline = Pipeline(channel);
-  for (const Group& group : groups_) {
-    kernels_->run[group.vectors - 1](group.wave, pipeline + group.firstVector * 4 * kernels_->width, age_[channel],
-                                     src, dst, frames);
-    std::swap(src, dst);
+void CascadeEngine<Section>::RunGroups(int first, int count, const double* const* in, double* const* out,
+                                       int frames, double gain, double* peaks) {
+  WavefrontChannel channels[kWavefrontMaxChannels];
+  float* src[kWavefrontMaxChannels];
+  float* dst[kWavefrontMaxChannels];
+  for (int c = 0; c < count; ++c) {
+    src[c] = buffers_[c][0];
+    dst[c] = buffers_[c][1];
+    kernels_->toFloats(in[c], src[c], frames);
   }
-  kernels_->toDoubles(src, out, frames);
+  for (const Group& group : groups_) {
+    for (int c = 0; c < count; ++c)
+      channels[c] = {Pipeline(first + c) + group.firstVector * 4 * kernels_->width, age_[first + c], src[c], dst[c]};
+    kernels_->run[count - 1][group.vectors - 1](group.wave, channels, frames);
+    for (int c = 0; c < count; ++c) std::swap(src[c], dst[c]);
+  }
+  for (int c = 0; c < count; ++c) kernels_->toDoubles(src[c], out[c], frames, gain, &peaks[c]);
 }
 
 // The pipeline starts from the sections' history; spare lanes from y1 = y2 = 1.

@@ -27,6 +27,11 @@ class CascadeEngine {
   // sections: every channel's bands, channel-major. The channel's cascade runs
   // from its highest band down. out may equal in. No allocation.
   void Process(Section* sections, int channel, const double* in, double* out, int frames);
+  // Channels 0 and 1 side by side, out[c] = double(cascade(float(in[c]))) * gain;
+  // peaks[c] becomes the largest magnitude in out[c] (0 for no frames). out[c]
+  // may equal in[c]. No allocation.
+  void ProcessStereo(Section* sections, const double* const in[2], double* const out[2], int frames, double gain,
+                     double peaks[2]);
 
   // Puts the exact history of that band into `section` if the engine holds it.
   void CopyHistory(int band, int channel, Section& section);
@@ -42,9 +47,13 @@ class CascadeEngine {
   };
 
   void Plan(const Section* cascade, SimdPath path);
-  void ProcessOneByOne(Section* cascade, const double* in, double* out, int frames) const;
+  // Channels first .. first + count - 1, as ProcessStereo describes.
+  void Filter(Section* sections, int first, int count, const double* const* in, double* const* out, int frames,
+              double gain, double* peaks);
+  void ProcessOneByOne(Section* cascade, const double* in, double* out, int frames, double gain, double& peak) const;
   void Acquire(const Section* cascade, int channel);
-  void RunGroups(int channel, const double* in, double* out, int frames);
+  void RunGroups(int first, int count, const double* const* in, double* const* out, int frames, double gain,
+                 double* peaks);
   const float* Settled(int channel);
   int LaneOffset(int row, int rows, int section) const;
   float* Pipeline(int channel) { return pipelines_ + channel * historyStride_; }
@@ -66,7 +75,7 @@ class CascadeEngine {
   float* coefficients_;
   float* pipelines_;
   float* settled_;
-  float* buffers_[2];
+  float* buffers_[kWavefrontMaxChannels][2];  // per channel of a run: its input, then its output
 };
 
 extern template class CascadeEngine<BiquadSectionT<true>>;

@@ -1,51 +1,69 @@
 // What the cascade engine hands to the per-instruction-set wavefront kernels.
 //
 // A group is a run of consecutive active sections of one cascade, one section
-// per vector lane. With skew 2, at step t lane q filters sample t - 2q; its
-// input is what lane q - 1 produced two steps earlier, one lane shift away.
-// Each lane does exactly the scalar arithmetic in the scalar order, so the
-// output is bit-identical to running the sections one by one.
+// per vector lane, counting down from the top lane of the first vector: a
+// full group's last section sits in the lowest lane, where a scalar store
+// takes its output as it is. With skew 2, at step t section q filters sample
+// t - 2q; its input is what section q - 1 produced two steps earlier, one lane
+// shift away. Each lane does exactly the scalar arithmetic in the scalar
+// order, so the output is bit-identical to running the sections one by one.
+//
+// A run may take two channels at once: both cascades hold the same sections
+// (the same coefficients), each with its own pipeline, and their steps are
+// interleaved so that two independent dependency chains are in flight.
 //
 // The wavefront runs on across blocks: the stored history is the pipeline as
-// it stands after the block's last input sample entered lane 0, so lane q is
-// 2q samples behind. Each block then drains a copy of the pipeline to emit its
-// last outputs. After a reset (history taken from the sections), lane q waits
-// until 2q samples have entered; `age` counts the samples since the reset.
-// Settling replays the drain on the stored pipeline to give every section the
-// history the scalar loop would leave.
+// it stands after the block's last input sample entered section 0, so section
+// q is 2q samples behind. Each block then drains a copy of the pipeline to
+// emit its last outputs. After a reset (history taken from the sections),
+// section q waits until 2q samples have entered; `age` counts the samples
+// since the reset. Settling replays the drain on the stored pipeline to give
+// every section the history the scalar loop would leave.
 //
-// Spare lanes after a group's last section (in its last vector) must have
-// a2 = -1, the other coefficients 0 and y1 = y2 = 1: they then output 1 (or a
-// NaN) forever and never look like a value that needs flushing.
+// Spare lanes after a group's last section (the lowest lanes of its last
+// vector) must have a2 = -1, the other coefficients 0 and y1 = y2 = 1: they
+// then output 1 (or a NaN) forever and never look like a value that needs
+// flushing.
 //
 // Plain data only: this header is shared with translation units built for
 // instruction sets the CPU may lack, so it must not define inline functions.
 #pragma once
 
-constexpr int kWavefrontMaxVectors = 4;
+constexpr int kWavefrontMaxVectors = 2;
+constexpr int kWavefrontMaxChannels = 2;
 
 struct WavefrontGroup {
   int lanes;                  // sections in the group: (vectors - 1) * width < lanes <= vectors * width
   const float* coefficients;  // per vector: rows b0, b1, b2, a1, a2 of `width` floats, aligned to a vector
 };
 
-// History: per vector, rows x1, x2, y1, y2 of `width` floats, aligned likewise.
-// Filters `frames` (> 0) samples of `in` into `out` (distinct buffers) and
-// advances the stored pipeline.
-using WavefrontRun = void (*)(const WavefrontGroup& group, float* history, int age, const float* in, float* out,
-                              int frames);
-// Writes the drained, per-section history of the stored pipeline to `settled`.
+// One channel's side of a run. History: per vector, rows x1, x2, y1, y2 of
+// `width` floats, aligned like the coefficients; the run advances it. `in`
+// and `out` are distinct buffers.
+struct WavefrontChannel {
+  float* history;
+  int age;
+  const float* in;
+  float* out;
+};
+
+// Filters `frames` (> 0) samples of each of `channels` channels.
+using WavefrontRun = void (*)(const WavefrontGroup& group, const WavefrontChannel* channels, int frames);
+// Writes the drained, per-section history of one stored pipeline to `settled`.
 using WavefrontSettle = void (*)(const WavefrontGroup& group, const float* history, int age, float* settled);
 
 struct WavefrontKernels {
   int width;       // lanes per vector
   int maxVectors;  // widest group worth running on this instruction set
-  WavefrontRun run[kWavefrontMaxVectors];  // [v - 1] takes groups of v vectors
+  WavefrontRun run[kWavefrontMaxChannels][kWavefrontMaxVectors];  // [channels - 1][vectors - 1]
   WavefrontSettle settle[kWavefrontMaxVectors];
-  // Block conversions, rounding as the scalar casts do. `floats` aligned to a vector.
+  // Block conversions, rounding as the scalar casts do. `floats` aligned to a
+  // vector. The way back scales by `gain` in double precision and raises
+  // *peak to the largest magnitude written (NaNs never count).
   void (*toFloats)(const double* in, float* floats, int frames);
-  void (*toDoubles)(const float* floats, double* out, int frames);
-  void (*throughFloat)(const double* in, double* out, int frames);  // out may equal in
+  void (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
+  // Both ways at once, for banks with no active section; out may equal in.
+  void (*throughFloat)(const double* in, double* out, int frames, double gain, double* peak);
 };
 
 extern const WavefrontKernels kWavefrontSse2;

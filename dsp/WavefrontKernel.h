@@ -10,52 +10,71 @@
 
 #define WAVEFRONT_INLINE inline __attribute__((always_inline))
 
-template <class Isa, int G>
+// G vectors of sections, C channels through them side by side.
+template <class Isa, int G, int C>
 struct WavefrontKernel {
   using V = typename Isa::Vec;
   using M = typename Isa::Mask;
   static constexpr int W = Isa::kWidth;
   static constexpr int kSkew = 2;
-  static_assert(G * W <= 64, "lane sets are 64-bit masks");
-  using Regs = V[G];
+  static_assert(W <= 16, "lane sets are 32-bit masks");
+  using Regs = V[C][G];
+  // While ramping up after a reset, each channel's sections 0..last have had
+  // their first sample.
+  struct Busy {
+    int last[C];
+  };
 
   const float* co;
   int lanes;
-  int delay;  // steps from a sample entering lane 0 to it leaving the last lane
+  int delay;  // steps from a sample entering the first section to it leaving the last
+  bool outputInLowestLane;
   typename Isa::LaneIndex outLane;
+  const float* in[C];
+  float* out[C];
+  int age[C];
   Regs x1, x2, y1, y2;
 
   WAVEFRONT_INLINE explicit WavefrontKernel(const WavefrontGroup& group)
       : co(group.coefficients),
         lanes(group.lanes),
         delay(kSkew * (group.lanes - 1)),
-        outLane(Isa::MakeLaneIndex(group.lanes - 1 - (G - 1) * W)) {}
+        outputInLowestLane(group.lanes == G * W),
+        outLane(Isa::MakeLaneIndex(G * W - group.lanes)) {}
 
-  // Lanes first..last of the group as a bit set.
-  static WAVEFRONT_INLINE unsigned long long LaneBits(int first, int last) {
-    if (first > last) return 0;
-    return ((2ull << last) - 1) & ~((1ull << first) - 1);
+  // Sections first..last of the group, as the lanes of vector g that hold
+  // them. Section i sits in vector i / W, lane W - 1 - i % W.
+  static WAVEFRONT_INLINE M VectorMask(int first, int last, int g) {
+    const int lo = first > g * W ? first - g * W : 0;
+    const int hi = last < g * W + W - 1 ? last - g * W : W - 1;
+    if (lo > hi) return Isa::MaskFromBits(0);
+    return Isa::MaskFromBits(((2u << (W - 1 - lo)) - 1) & ~((1u << (W - 1 - hi)) - 1));
   }
-  static WAVEFRONT_INLINE M VectorMask(unsigned long long bits, int g) {
-    return Isa::MaskFromBits(static_cast<unsigned>(bits >> (g * W)) & ((1u << W) - 1));
+  WAVEFRONT_INLINE Busy BusyAt(int step) const {
+    Busy busy;
+    for (int c = 0; c < C; ++c) {
+      const int last = (age[c] + step) / kSkew;
+      busy.last[c] = last < lanes - 1 ? last : lanes - 1;
+    }
+    return busy;
   }
 
-  WAVEFRONT_INLINE void Load(const float* history) {
+  WAVEFRONT_INLINE void Load(int c, const float* history) {
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      x1[g] = Isa::Load(history + (g * 4 + 0) * W);
-      x2[g] = Isa::Load(history + (g * 4 + 1) * W);
-      y1[g] = Isa::Load(history + (g * 4 + 2) * W);
-      y2[g] = Isa::Load(history + (g * 4 + 3) * W);
+      x1[c][g] = Isa::Load(history + (g * 4 + 0) * W);
+      x2[c][g] = Isa::Load(history + (g * 4 + 1) * W);
+      y1[c][g] = Isa::Load(history + (g * 4 + 2) * W);
+      y2[c][g] = Isa::Load(history + (g * 4 + 3) * W);
     }
   }
-  WAVEFRONT_INLINE void Store(float* history) const {
+  WAVEFRONT_INLINE void Store(int c, float* history) const {
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      Isa::Store(history + (g * 4 + 0) * W, x1[g]);
-      Isa::Store(history + (g * 4 + 1) * W, x2[g]);
-      Isa::Store(history + (g * 4 + 2) * W, y1[g]);
-      Isa::Store(history + (g * 4 + 3) * W, y2[g]);
+      Isa::Store(history + (g * 4 + 0) * W, x1[c][g]);
+      Isa::Store(history + (g * 4 + 1) * W, x2[c][g]);
+      Isa::Store(history + (g * 4 + 2) * W, y1[c][g]);
+      Isa::Store(history + (g * 4 + 3) * W, y2[c][g]);
     }
   }
 
@@ -86,65 +105,77 @@ struct WavefrontKernel {
     }
     WAVEFRONT_INLINE void Finish(Regs& ys, int lo) const {
       if (__builtin_expect(Isa::AnyTiny(tiny), 0))
-        for (int g = lo; g < G; ++g) ys[g] = Isa::Flush(ys[g]);
+        for (int c = 0; c < C; ++c)
+          for (int g = lo; g < G; ++g) ys[c][g] = Isa::Flush(ys[c][g]);
     }
   };
+
+  // The last section's output. A full last vector has it in its lowest lane,
+  // which a scalar store takes as it is.
+  WAVEFRONT_INLINE void Emit(int step, const Regs& ys) {
+    if (step < delay) return;
+#pragma GCC unroll 2
+    for (int c = 0; c < C; ++c) {
+      if (outputInLowestLane)
+        Isa::StoreLowest(out[c] + (step - delay), ys[c][G - 1]);
+      else
+        Isa::StoreLane(out[c] + (step - delay), ys[c][G - 1], outLane);
+    }
+  }
 
   // One step of the running pipeline. The new input and output overwrite the
   // oldest history (px2, py2), so the caller swaps the roles of the registers
   // on the next step instead of moving them. While ramping up after a reset,
   // lanes outside `busy` keep their history; they only ever feed each other.
   template <bool kRamping>
-  WAVEFRONT_INLINE void Step(float input, float* out, unsigned long long busyBits, Regs& px1, Regs& px2, Regs& py1,
-                             Regs& py2) {
+  WAVEFRONT_INLINE void Step(int t, const Busy& busy, Regs& px1, Regs& px2, Regs& py1, Regs& py2) {
     ReloadCoefficients();
-    const V in = Isa::Broadcast(input);
     Flusher flush;
 #pragma GCC unroll 8
     for (int g = G - 1; g >= 0; --g) {
-      const V x = Isa::ShiftIn(py2[g], g > 0 ? py2[g - 1] : in);
-      const V y = flush(Filter(g, x, px1[g], px2[g], py1[g], py2[g]));
-      if constexpr (kRamping) {
-        const M busy = VectorMask(busyBits, g);
-        const V oldX1 = px1[g], oldY1 = py1[g];
-        px1[g] = Isa::Select(busy, oldX1, px2[g]);
-        px2[g] = Isa::Select(busy, x, oldX1);
-        py1[g] = Isa::Select(busy, oldY1, py2[g]);
-        py2[g] = Isa::Select(busy, y, oldY1);
-      } else {
-        px2[g] = x;
-        py2[g] = y;
+#pragma GCC unroll 2
+      for (int c = 0; c < C; ++c) {
+        const V x = Isa::ShiftIn(py2[c][g], g > 0 ? py2[c][g - 1] : Isa::Broadcast(in[c][t]));
+        const V y = flush(Filter(g, x, px1[c][g], px2[c][g], py1[c][g], py2[c][g]));
+        if constexpr (kRamping) {
+          const M on = VectorMask(0, busy.last[c], g);
+          const V oldX1 = px1[c][g], oldY1 = py1[c][g];
+          px1[c][g] = Isa::Select(on, oldX1, px2[c][g]);
+          px2[c][g] = Isa::Select(on, x, oldX1);
+          py1[c][g] = Isa::Select(on, oldY1, py2[c][g]);
+          py2[c][g] = Isa::Select(on, y, oldY1);
+        } else {
+          px2[c][g] = x;
+          py2[c][g] = y;
+        }
       }
     }
     flush.Finish(py2, 0);  // lanes that kept their history hold flushed values already
-    if (out) Isa::StoreLane(out, py2[G - 1], outLane);
+    Emit(t, py2);
   }
 
   WAVEFRONT_INLINE void SwapRoles() {
+    for (int c = 0; c < C; ++c)
 #pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) {
-      const V x = x1[g], y = y1[g];
-      x1[g] = x2[g];
-      x2[g] = x;
-      y1[g] = y2[g];
-      y2[g] = y;
-    }
+      for (int g = 0; g < G; ++g) {
+        const V x = x1[c][g], y = y1[c][g];
+        x1[c][g] = x2[c][g];
+        x2[c][g] = x;
+        y1[c][g] = y2[c][g];
+        y2[c][g] = y;
+      }
   }
 
   // Steps [t, end), all ramping or none; the roles end up as they started.
   template <bool kRamping>
-  WAVEFRONT_INLINE int Steps(const float* in, float* out, int age, int t, int end) {
-    auto outAt = [&](int step) { return step >= delay ? out + (step - delay) : nullptr; };
-    auto busy = [&](int step) {
-      const int last = (age + step) / kSkew;
-      return kRamping ? LaneBits(0, last < lanes - 1 ? last : lanes - 1) : 0ull;
-    };
+  WAVEFRONT_INLINE int Steps(int t, int end) {
+    const Busy none{};
     for (; t + 1 < end; t += 2) {
-      Step<kRamping>(in[t], outAt(t), busy(t), x1, x2, y1, y2);
-      Step<kRamping>(in[t + 1], outAt(t + 1), busy(t + 1), x2, x1, y2, y1);
+      Step<kRamping>(t, kRamping ? BusyAt(t) : none, x1, x2, y1, y2);
+      Step<kRamping>(t + 1, kRamping ? BusyAt(t + 1) : none, x2, x1, y2, y1);
     }
     if (t < end) {
-      Step<kRamping>(in[t], outAt(t), busy(t), x1, x2, y1, y2);
+      Step<kRamping>(t, kRamping ? BusyAt(t) : none, x1, x2, y1, y2);
       SwapRoles();
       ++t;
     }
@@ -154,109 +185,120 @@ struct WavefrontKernel {
   // Draining a copy of the pipeline after the block's last input: vectors
   // below Lo have no lane left with a sample, nor feed one.
   template <int Lo>
-  WAVEFRONT_INLINE void DrainStep(float* out) {
+  WAVEFRONT_INLINE void DrainStep(int t) {
     ReloadCoefficients();
     Flusher flush;
 #pragma GCC unroll 8
     for (int g = G - 1; g >= Lo; --g) {
-      const V x = Isa::ShiftIn(y2[g], g > 0 ? y2[g - 1] : Isa::Broadcast(0.0f));
-      const V y = flush(Filter(g, x, x1[g], x2[g], y1[g], y2[g]));
-      x2[g] = x1[g];
-      x1[g] = x;
-      y2[g] = y1[g];
-      y1[g] = y;
+#pragma GCC unroll 2
+      for (int c = 0; c < C; ++c) {
+        const V x = Isa::ShiftIn(y2[c][g], g > 0 ? y2[c][g - 1] : Isa::Broadcast(0.0f));
+        const V y = flush(Filter(g, x, x1[c][g], x2[c][g], y1[c][g], y2[c][g]));
+        x2[c][g] = x1[c][g];
+        x1[c][g] = x;
+        y2[c][g] = y1[c][g];
+        y1[c][g] = y;
+      }
     }
     flush.Finish(y1, Lo);
-    if (out) Isa::StoreLane(out, y1[G - 1], outLane);
+    Emit(t, y1);
   }
 
-  // Vector P's last lane takes its last sample at step frames - 3 + 2 (P + 1) W;
-  // the vector runs one step more so that the next vector's first lane, two
+  // Vector P's last section takes its last sample at step frames - 3 + 2 (P + 1) W;
+  // the vector runs one step more so that the next vector's first section, two
   // steps behind, still finds that output in y2.
   template <int P>
-  WAVEFRONT_INLINE void Drain(float* out, int frames) {
+  WAVEFRONT_INLINE void Drain(int frames) {
     const int steps = frames + delay;
     const int begin = P == 0 ? frames : frames - 1 + 2 * P * W;
     const int end = frames - 1 + 2 * (P + 1) * W < steps ? frames - 1 + 2 * (P + 1) * W : steps;
-    for (int t = begin; t < end; ++t) DrainStep<P>(t >= delay ? out + (t - delay) : nullptr);
-    if constexpr (P + 1 < G) Drain<P + 1>(out, frames);
+    for (int t = begin; t < end; ++t) DrainStep<P>(t);
+    if constexpr (P + 1 < G) Drain<P + 1>(frames);
   }
 
-  // A drain that starts before the ramp-up is over: lanes that have not yet
-  // had their first sample keep their history until they do.
-  WAVEFRONT_INLINE void RampingDrainStep(float* out, unsigned long long busyBits) {
+  // A drain that starts before some channel's ramp-up is over: lanes that
+  // have not yet had their first sample keep their history until they do.
+  WAVEFRONT_INLINE void RampingDrainStep(int t, const Busy& busy) {
 #pragma GCC unroll 8
     for (int g = G - 1; g >= 0; --g) {
-      const M busy = VectorMask(busyBits, g);
-      const V x = Isa::ShiftIn(y2[g], g > 0 ? y2[g - 1] : Isa::Broadcast(0.0f));
-      const V y = Isa::Flush(Filter(g, x, x1[g], x2[g], y1[g], y2[g]));
-      x2[g] = Isa::Select(busy, x1[g], x2[g]);
-      x1[g] = Isa::Select(busy, x, x1[g]);
-      y2[g] = Isa::Select(busy, y1[g], y2[g]);
-      y1[g] = Isa::Select(busy, y, y1[g]);
-    }
-    if (out) Isa::StoreLane(out, y1[G - 1], outLane);
-  }
-
-  WAVEFRONT_INLINE void Run(float* history, int age, const float* in, float* out, int frames) {
-    Load(history);
-    const int rampEnd = age >= delay ? 0 : (delay - age < frames ? delay - age : frames);
-    const int t = Steps<true>(in, out, age, 0, rampEnd);
-    Steps<false>(in, out, age, t, frames);
-    Store(history);
-    if (age + frames >= delay) {
-      Drain<0>(out, frames);
-    } else {
-      for (int step = frames; step < frames + delay; ++step) {
-        const int last = (age + step) / kSkew;
-        RampingDrainStep(step >= delay ? out + (step - delay) : nullptr,
-                         LaneBits(0, last < lanes - 1 ? last : lanes - 1));
+      for (int c = 0; c < C; ++c) {
+        const M on = VectorMask(0, busy.last[c], g);
+        const V x = Isa::ShiftIn(y2[c][g], g > 0 ? y2[c][g - 1] : Isa::Broadcast(0.0f));
+        const V y = Isa::Flush(Filter(g, x, x1[c][g], x2[c][g], y1[c][g], y2[c][g]));
+        x2[c][g] = Isa::Select(on, x1[c][g], x2[c][g]);
+        x1[c][g] = Isa::Select(on, x, x1[c][g]);
+        y2[c][g] = Isa::Select(on, y1[c][g], y2[c][g]);
+        y1[c][g] = Isa::Select(on, y, y1[c][g]);
       }
     }
+    Emit(t, y1);
   }
 
-  // The drain again, on the stored pipeline, but lanes that are done (or that
+  WAVEFRONT_INLINE void Run(const WavefrontChannel* channels, int frames) {
+    int rampEnd = 0;
+    bool rampedByBlockEnd = true;
+    for (int c = 0; c < C; ++c) {
+      Load(c, channels[c].history);
+      in[c] = channels[c].in;
+      out[c] = channels[c].out;
+      age[c] = channels[c].age;
+      const int rampSteps = age[c] >= delay ? 0 : (delay - age[c] < frames ? delay - age[c] : frames);
+      if (rampSteps > rampEnd) rampEnd = rampSteps;
+      rampedByBlockEnd = rampedByBlockEnd && age[c] + frames >= delay;
+    }
+    const int t = Steps<true>(0, rampEnd);
+    Steps<false>(t, frames);
+    for (int c = 0; c < C; ++c) Store(c, channels[c].history);
+    if (rampedByBlockEnd) {
+      Drain<0>(frames);
+    } else {
+      for (int step = frames; step < frames + delay; ++step) RampingDrainStep(step, BusyAt(step));
+    }
+  }
+
+  // The drain again, on one stored pipeline, but lanes that are done (or that
   // have not started since a reset) keep their history: each section ends as
   // the scalar loop leaves it. Finished lanes stop updating, so the shift
   // sources are kept apart (o1, o2).
-  WAVEFRONT_INLINE void Settle(const float* history, int age, float* settled) {
-    Load(history);
-    Regs o1, o2;
+  WAVEFRONT_INLINE void Settle(const float* history, int historyAge, float* settled) {
+    static_assert(C == 1, "one pipeline at a time");
+    Load(0, history);
+    V o1[G], o2[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
-      o1[g] = y1[g];
-      o2[g] = y2[g];
+      o1[g] = y1[0][g];
+      o2[g] = y2[0][g];
     }
     for (int j = 0; j < delay; ++j) {
-      const int started = age + j >= delay ? lanes - 1 : (age + j) / kSkew;
-      const unsigned long long busyBits = LaneBits((j + kSkew) / kSkew, started);
+      const int started = historyAge + j >= delay ? lanes - 1 : (historyAge + j) / kSkew;
+      const int firstBusy = (j + kSkew) / kSkew;
 #pragma GCC unroll 8
       for (int g = G - 1; g >= 0; --g) {
-        const M busy = VectorMask(busyBits, g);
+        const M on = VectorMask(firstBusy, started, g);
         const V x = Isa::ShiftIn(o2[g], g > 0 ? o2[g - 1] : Isa::Broadcast(0.0f));
-        const V y = Isa::Flush(Filter(g, x, x1[g], x2[g], y1[g], y2[g]));
-        x2[g] = Isa::Select(busy, x1[g], x2[g]);
-        x1[g] = Isa::Select(busy, x, x1[g]);
-        y2[g] = Isa::Select(busy, y1[g], y2[g]);
-        y1[g] = Isa::Select(busy, y, y1[g]);
+        const V y = Isa::Flush(Filter(g, x, x1[0][g], x2[0][g], y1[0][g], y2[0][g]));
+        x2[0][g] = Isa::Select(on, x1[0][g], x2[0][g]);
+        x1[0][g] = Isa::Select(on, x, x1[0][g]);
+        y2[0][g] = Isa::Select(on, y1[0][g], y2[0][g]);
+        y1[0][g] = Isa::Select(on, y, y1[0][g]);
         o2[g] = o1[g];
         o1[g] = y;
       }
     }
-    Store(settled);
+    Store(0, settled);
   }
 };
 
-template <class Isa, int G>
-__attribute__((noinline)) void RunWavefront(const WavefrontGroup& group, float* history, int age, const float* in,
-                                            float* out, int frames) {
-  WavefrontKernel<Isa, G>(group).Run(history, age, in, out, frames);
+template <class Isa, int C, int G>
+__attribute__((noinline)) void RunWavefront(const WavefrontGroup& group, const WavefrontChannel* channels,
+                                            int frames) {
+  WavefrontKernel<Isa, G, C>(group).Run(channels, frames);
 }
 
 template <class Isa, int G>
 __attribute__((noinline)) void SettleWavefront(const WavefrontGroup& group, const float* history, int age,
                                                float* settled) {
-  WavefrontKernel<Isa, G>(group).Settle(history, age, settled);
+  WavefrontKernel<Isa, G, 1>(group).Settle(history, age, settled);
 }
 
 template <class Isa>
@@ -266,28 +308,78 @@ void ToFloats(const double* in, float* floats, int frames) {
   for (; i < frames; ++i) floats[i] = static_cast<float>(in[i]);
 }
 
+// Vector lanes keep their own peaks; the largest magnitude is the same
+// whatever order the lanes saw them in.
 template <class Isa>
-void ToDoubles(const float* floats, double* out, int frames) {
+struct PeakTracker {
+  using D = typename Isa::DVec;
+  D lanes = Isa::DBroadcast(0.0);
+  double scalar;
+
+  WAVEFRONT_INLINE explicit PeakTracker(double start) : scalar(start) {}
+  WAVEFRONT_INLINE void Add(D v) { lanes = Isa::DMaxOfMagnitude(v, lanes); }
+  WAVEFRONT_INLINE void Add(double v) {
+    const double magnitude = __builtin_fabs(v);
+    if (magnitude > scalar) scalar = magnitude;
+  }
+  WAVEFRONT_INLINE double Result() {
+    alignas(64) double each[Isa::kWidth / 2];
+    Isa::DStore(each, lanes);
+    for (double v : each) Add(v);
+    return scalar;
+  }
+};
+
+template <class Isa>
+void ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
+  constexpr int kHalf = Isa::kWidth / 2;
+  const typename Isa::DVec scale = Isa::DBroadcast(gain);
+  PeakTracker<Isa> tracker(*peak);
   int i = 0;
-  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) Isa::ToDoubles(out + i, Isa::Load(floats + i));
-  for (; i < frames; ++i) out[i] = floats[i];
+  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
+    const typename Isa::Vec v = Isa::Load(floats + i);
+    const typename Isa::DVec lo = Isa::DMul(Isa::WidenLow(v), scale), hi = Isa::DMul(Isa::WidenHigh(v), scale);
+    Isa::DStoreu(out + i, lo);
+    Isa::DStoreu(out + i + kHalf, hi);
+    tracker.Add(lo);
+    tracker.Add(hi);
+  }
+  for (; i < frames; ++i) {
+    out[i] = static_cast<double>(floats[i]) * gain;
+    tracker.Add(out[i]);
+  }
+  *peak = tracker.Result();
 }
 
 template <class Isa>
-void ThroughFloat(const double* in, double* out, int frames) {
-  constexpr int kStep = Isa::kWidth / 2;
+void ThroughFloat(const double* in, double* out, int frames, double gain, double* peak) {
+  constexpr int kHalf = Isa::kWidth / 2;
+  const typename Isa::DVec scale = Isa::DBroadcast(gain);
+  PeakTracker<Isa> tracker(*peak);
   int i = 0;
-  for (; i + kStep <= frames; i += kStep) Isa::ThroughFloat(in + i, out + i);
-  for (; i < frames; ++i) out[i] = static_cast<float>(in[i]);
+  for (; i + kHalf <= frames; i += kHalf) {
+    const typename Isa::DVec v = Isa::DMul(Isa::RoundedThroughFloat(in + i), scale);
+    Isa::DStoreu(out + i, v);
+    tracker.Add(v);
+  }
+  for (; i < frames; ++i) {
+    out[i] = static_cast<double>(static_cast<float>(in[i])) * gain;
+    tracker.Add(out[i]);
+  }
+  *peak = tracker.Result();
 }
 
-template <class Isa>
-constexpr WavefrontKernels MakeWavefrontKernels(int maxVectors) {
-  static_assert(kWavefrontMaxVectors == 4, "one entry per group width");
+// Groups of up to kMaxVectors vectors; wider entries stay empty.
+template <class Isa, int kMaxVectors>
+constexpr WavefrontKernels MakeWavefrontKernels() {
+  static_assert(kMaxVectors >= 1 && kMaxVectors <= kWavefrontMaxVectors, "a width the table has");
+  static_assert(kWavefrontMaxVectors == 2 && kWavefrontMaxChannels == 2, "one entry per group shape");
+  constexpr bool kTwo = kMaxVectors >= 2;
   return {Isa::kWidth,
-          maxVectors,
-          {&RunWavefront<Isa, 1>, &RunWavefront<Isa, 2>, &RunWavefront<Isa, 3>, &RunWavefront<Isa, 4>},
-          {&SettleWavefront<Isa, 1>, &SettleWavefront<Isa, 2>, &SettleWavefront<Isa, 3>, &SettleWavefront<Isa, 4>},
+          kMaxVectors,
+          {{&RunWavefront<Isa, 1, 1>, kTwo ? &RunWavefront<Isa, 1, 2> : nullptr},
+           {&RunWavefront<Isa, 2, 1>, kTwo ? &RunWavefront<Isa, 2, 2> : nullptr}},
+          {&SettleWavefront<Isa, 1>, kTwo ? &SettleWavefront<Isa, 2> : nullptr},
           &ToFloats<Isa>,
           &ToDoubles<Isa>,
           &ThroughFloat<Isa>};

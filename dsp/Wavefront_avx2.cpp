@@ -9,7 +9,6 @@ namespace {
 struct Avx2 {
   using Vec = __m256;
   using Mask = __m256;  // all-ones lanes
-  using LaneIndex = __m256i;
   static constexpr int kWidth = 8;
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm256_load_ps(p); }
@@ -24,20 +23,27 @@ struct Avx2 {
     const __m128 lo = _mm256_cvtpd_ps(_mm256_loadu_pd(p)), hi = _mm256_cvtpd_ps(_mm256_loadu_pd(p + 4));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
   }
-  static WAVEFRONT_INLINE void ToDoubles(double* p, Vec v) {
-    _mm256_storeu_pd(p, _mm256_cvtps_pd(_mm256_castps256_ps128(v)));
-    _mm256_storeu_pd(p + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)));
-  }
+  using DVec = __m256d;
+  static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm256_cvtps_pd(_mm256_castps256_ps128(v)); }
+  static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)); }
   // kWidth / 2 doubles rounded to float precision.
-  static WAVEFRONT_INLINE void ThroughFloat(const double* in, double* out) {
-    _mm256_storeu_pd(out, _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_loadu_pd(in))));
+  static WAVEFRONT_INLINE DVec RoundedThroughFloat(const double* p) {
+    return _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_loadu_pd(p)));
+  }
+  static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm256_set1_pd(d); }
+  static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm256_mul_pd(a, b); }
+  static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm256_store_pd(p, v); }
+  static WAVEFRONT_INLINE void DStoreu(double* p, DVec v) { _mm256_storeu_pd(p, v); }
+  // maxpd keeps its second operand when the first is not larger, NaN included.
+  static WAVEFRONT_INLINE DVec DMaxOfMagnitude(DVec v, DVec peak) {
+    return _mm256_max_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), v), peak);
   }
 
-  // {prev[7], cur[0..6]}: bring prev's upper half under cur's lower half, then
+  // {cur[1..7], prev[0]}: bring prev's lower half above cur's upper half, then
   // shift each 128-bit half by one lane across the pair.
   static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
-    const __m256 carry = _mm256_permute2f128_ps(cur, prev, 0x03);  // {prev.hi, cur.lo}
-    return _mm256_castsi256_ps(_mm256_alignr_epi8(_mm256_castps_si256(cur), _mm256_castps_si256(carry), 12));
+    const __m256 carry = _mm256_permute2f128_ps(cur, prev, 0x21);  // {cur.hi, prev.lo}
+    return _mm256_castsi256_ps(_mm256_alignr_epi8(_mm256_castps_si256(carry), _mm256_castps_si256(cur), 4));
   }
 
   static WAVEFRONT_INLINE __m256i Exponent(Vec y) {
@@ -65,6 +71,8 @@ struct Avx2 {
   }
   static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm256_blendv_ps(b, a, m); }
 
+  static WAVEFRONT_INLINE void StoreLowest(float* p, Vec v) { _mm_store_ss(p, _mm256_castps256_ps128(v)); }
+  using LaneIndex = __m256i;
   static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return _mm256_set1_epi32(lane); }
   static WAVEFRONT_INLINE void StoreLane(float* p, Vec v, LaneIndex lane) {
     _mm_store_ss(p, _mm256_castps256_ps128(_mm256_permutevar8x32_ps(v, lane)));
@@ -73,4 +81,4 @@ struct Avx2 {
 
 }  // namespace
 
-const WavefrontKernels kWavefrontAvx2 = MakeWavefrontKernels<Avx2>(3);
+const WavefrontKernels kWavefrontAvx2 = MakeWavefrontKernels<Avx2, 1>();

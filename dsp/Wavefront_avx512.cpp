@@ -9,7 +9,6 @@ namespace {
 struct Avx512 {
   using Vec = __m512;
   using Mask = __mmask16;
-  using LaneIndex = __m512i;
   static constexpr int kWidth = 16;
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm512_load_ps(p); }
@@ -25,18 +24,27 @@ struct Avx512 {
     return _mm512_castpd_ps(
         _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
   }
-  static WAVEFRONT_INLINE void ToDoubles(double* p, Vec v) {
-    _mm512_storeu_pd(p, _mm512_cvtps_pd(_mm512_castps512_ps256(v)));
-    _mm512_storeu_pd(p + 8, _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(v), 1))));
+  using DVec = __m512d;
+  static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm512_cvtps_pd(_mm512_castps512_ps256(v)); }
+  static WAVEFRONT_INLINE DVec WidenHigh(Vec v) {
+    return _mm512_cvtps_pd(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(v), 1)));
   }
   // kWidth / 2 doubles rounded to float precision.
-  static WAVEFRONT_INLINE void ThroughFloat(const double* in, double* out) {
-    _mm512_storeu_pd(out, _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_loadu_pd(in))));
+  static WAVEFRONT_INLINE DVec RoundedThroughFloat(const double* p) {
+    return _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_loadu_pd(p)));
+  }
+  static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm512_set1_pd(d); }
+  static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm512_mul_pd(a, b); }
+  static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm512_store_pd(p, v); }
+  static WAVEFRONT_INLINE void DStoreu(double* p, DVec v) { _mm512_storeu_pd(p, v); }
+  // maxpd keeps its second operand when the first is not larger, NaN included.
+  static WAVEFRONT_INLINE DVec DMaxOfMagnitude(DVec v, DVec peak) {
+    return _mm512_max_pd(_mm512_abs_pd(v), peak);
   }
 
-  // {prev[15], cur[0..14]} in one lane-granular align.
+  // {cur[1..15], prev[0]} in one lane-granular align.
   static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
-    return _mm512_castsi512_ps(_mm512_alignr_epi32(_mm512_castps_si512(cur), _mm512_castps_si512(prev), 15));
+    return _mm512_castsi512_ps(_mm512_alignr_epi32(_mm512_castps_si512(prev), _mm512_castps_si512(cur), 1));
   }
 
   static WAVEFRONT_INLINE __m512i ExponentMask() { return _mm512_set1_epi32(0x7f800000); }
@@ -54,7 +62,9 @@ struct Avx512 {
   static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) { return static_cast<Mask>(bits); }
   static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm512_mask_mov_ps(b, m, a); }
 
+  static WAVEFRONT_INLINE void StoreLowest(float* p, Vec v) { _mm_store_ss(p, _mm512_castps512_ps128(v)); }
   // A permute and a scalar store: cheaper than a one-lane masked store.
+  using LaneIndex = __m512i;
   static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return _mm512_set1_epi32(lane); }
   static WAVEFRONT_INLINE void StoreLane(float* p, Vec v, LaneIndex lane) {
     _mm_store_ss(p, _mm512_castps512_ps128(_mm512_permutexvar_ps(lane, v)));
@@ -63,4 +73,4 @@ struct Avx512 {
 
 }  // namespace
 
-const WavefrontKernels kWavefrontAvx512 = MakeWavefrontKernels<Avx512>(4);
+const WavefrontKernels kWavefrontAvx512 = MakeWavefrontKernels<Avx512, 2>();

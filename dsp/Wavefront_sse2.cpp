@@ -8,7 +8,6 @@ namespace {
 struct Sse2 {
   using Vec = __m128;
   using Mask = __m128;  // all-ones lanes
-  using LaneIndex = int;
   static constexpr int kWidth = 4;
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm_load_ps(p); }
@@ -22,19 +21,24 @@ struct Sse2 {
   static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
     return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)), _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
   }
-  static WAVEFRONT_INLINE void ToDoubles(double* p, Vec v) {
-    _mm_storeu_pd(p, _mm_cvtps_pd(v));
-    _mm_storeu_pd(p + 2, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
-  }
+  using DVec = __m128d;
+  static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm_cvtps_pd(v); }
+  static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
   // kWidth / 2 doubles rounded to float precision.
-  static WAVEFRONT_INLINE void ThroughFloat(const double* in, double* out) {
-    _mm_storeu_pd(out, _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(in))));
+  static WAVEFRONT_INLINE DVec RoundedThroughFloat(const double* p) { return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(p))); }
+  static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm_set1_pd(d); }
+  static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm_mul_pd(a, b); }
+  static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm_store_pd(p, v); }
+  static WAVEFRONT_INLINE void DStoreu(double* p, DVec v) { _mm_storeu_pd(p, v); }
+  // maxpd keeps its second operand when the first is not larger, NaN included.
+  static WAVEFRONT_INLINE DVec DMaxOfMagnitude(DVec v, DVec peak) {
+    return _mm_max_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), peak);
   }
 
-  // {prev[3], cur[0], cur[1], cur[2]}
+  // {cur[1], cur[2], cur[3], prev[0]}
   static WAVEFRONT_INLINE Vec ShiftIn(Vec cur, Vec prev) {
-    const Vec p3c0 = _mm_shuffle_ps(prev, cur, _MM_SHUFFLE(0, 0, 3, 3));
-    return _mm_shuffle_ps(p3c0, cur, _MM_SHUFFLE(2, 1, 2, 0));
+    const Vec c3p0 = _mm_shuffle_ps(cur, prev, _MM_SHUFFLE(0, 0, 3, 3));
+    return _mm_shuffle_ps(cur, c3p0, _MM_SHUFFLE(2, 0, 2, 1));
   }
 
   static WAVEFRONT_INLINE Vec Flush(Vec y) {
@@ -60,7 +64,9 @@ struct Sse2 {
   }
   static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); }
 
+  static WAVEFRONT_INLINE void StoreLowest(float* p, Vec v) { _mm_store_ss(p, v); }
   // SSE2 has no variable lane permute: go through memory, off the FP ports.
+  using LaneIndex = int;
   static WAVEFRONT_INLINE LaneIndex MakeLaneIndex(int lane) { return lane; }
   static WAVEFRONT_INLINE void StoreLane(float* p, Vec v, LaneIndex lane) {
     alignas(16) float lanes[kWidth];
@@ -71,4 +77,4 @@ struct Sse2 {
 
 }  // namespace
 
-const WavefrontKernels kWavefrontSse2 = MakeWavefrontKernels<Sse2>(4);
+const WavefrontKernels kWavefrontSse2 = MakeWavefrontKernels<Sse2, 1>();

@@ -60,6 +60,46 @@ class Twins {
     return SameHistory(channel);
   }
 
+  // Channels 0 and 1 through ProcessStereo with an output gain (in place when
+  // asked) against the reference loop, scaled and measured as the plug-ins do.
+  ::testing::AssertionResult ProcessStereo(const std::vector<double>& left, const std::vector<double>& right,
+                                           double gain, bool inPlace) {
+    const std::vector<double>* in[2] = {&left, &right};
+    const int frames = static_cast<int>(left.size());
+    std::vector<double> expected[2], inputs[2], outputs[2];
+    double expectedPeaks[2];
+    for (int c = 0; c < 2; ++c) {
+      expected[c].assign(frames, 0.0);
+      reference_.ProcessReference(c, in[c]->data(), expected[c].data(), frames);
+      expectedPeaks[c] = 0.0;
+      for (double& v : expected[c]) {
+        v *= gain;
+        if (std::fabs(v) > expectedPeaks[c]) expectedPeaks[c] = std::fabs(v);
+      }
+      inputs[c] = *in[c];
+      outputs[c].assign(frames, -1.0);
+    }
+    const double* inPointers[2] = {inputs[0].data(), inputs[1].data()};
+    double* outPointers[2] = {outputs[0].data(), outputs[1].data()};
+    if (inPlace) {
+      outPointers[0] = inputs[0].data();
+      outPointers[1] = inputs[1].data();
+    }
+    double peaks[2] = {-1.0, -1.0};
+    fast_.ProcessStereo(inPointers, outPointers, frames, gain, peaks);
+    for (int c = 0; c < 2; ++c) {
+      if (!inPlace && inputs[c] != *in[c]) return ::testing::AssertionFailure() << "input " << c << " changed";
+      for (int i = 0; i < frames; ++i)
+        if (!Same(outPointers[c][i], expected[c][i], anyNaN_))
+          return ::testing::AssertionFailure() << "stereo frame " << i << " of " << frames << " on channel " << c
+                                               << ": " << outPointers[c][i] << " instead of " << expected[c][i];
+      if (!Same(peaks[c], expectedPeaks[c], false))
+        return ::testing::AssertionFailure() << "peak " << peaks[c] << " instead of " << expectedPeaks[c];
+      if (::testing::AssertionResult same = SameHistory(c); !same) return same;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   ::testing::AssertionResult SameHistory(int channel) const {
     for (int band = 0; band < fast_.Bands(); ++band) {
       const Section a = fast_.SectionAt(band, channel), b = reference_.SectionAt(band, channel);
@@ -131,6 +171,7 @@ class SignalMaker {
 };
 
 const double kRates[] = {44100.0, 48000.0, 96000.0, 22050.0};
+const double kGains[] = {1.0, 0.70794578438413791, 3.9810717055349722, 0.0};
 
 class CascadeExactness : public ::testing::TestWithParam<SimdPath> {
  protected:
@@ -177,10 +218,19 @@ void RandomRun(int bands, int channels, int totalFrames, unsigned seed) {
       default:
         break;
     }
-    const std::vector<double> block = signal.Block(signal.BlockSize());
-    for (int channel = 0; channel < channels; ++channel)
-      ASSERT_TRUE(twins.Process(channel, block, signal.Pick(2) ? Run::Fast : Run::FastInPlace)) << "after " << done << " frames";
-    done += static_cast<int>(block.size());
+    const int frames = signal.BlockSize();
+    std::vector<std::vector<double>> blocks;
+    for (int channel = 0; channel < channels; ++channel) blocks.push_back(signal.Block(frames));
+    int channel = 0;
+    if (channels >= 2 && signal.Pick(2)) {
+      ASSERT_TRUE(twins.ProcessStereo(blocks[0], blocks[1], kGains[signal.Pick(4)], signal.Pick(2)))
+          << "after " << done << " frames";
+      channel = 2;
+    }
+    for (; channel < channels; ++channel)
+      ASSERT_TRUE(twins.Process(channel, blocks[channel], signal.Pick(2) ? Run::Fast : Run::FastInPlace))
+          << "after " << done << " frames";
+    done += frames;
   }
 }
 
@@ -215,6 +265,21 @@ TEST_P(CascadeExactness, EveryBlockSizeUpTo300) {
     std::vector<double> block(frames);
     for (double& v : block) v = signal.Uniform(-1.0, 1.0);
     ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << frames << " frames";
+  }
+}
+
+// Stereo blocks of every size while the two channels are at different points
+// of their ramp-up: after each change, channel 0 or 1 runs a few frames alone.
+TEST_P(CascadeExactness, StereoWithChannelsAtDifferentAges) {
+  Twins<BiquadSection> twins(40, 2);
+  SignalMaker signal(14);
+  for (int frames = 1; frames <= 200; ++frames) {
+    if (frames % 5 == 1) {
+      const int band = signal.Pick(40);
+      twins.SetPeaking(band, 50.0 * std::pow(1.12, band), 48000.0, 0.3 * (1 + signal.Pick(10)), signal.Pick(25) - 12.0);
+      ASSERT_TRUE(twins.Process(signal.Pick(2), signal.Block(1 + signal.Pick(70)), Run::Fast)) << frames;
+    }
+    ASSERT_TRUE(twins.ProcessStereo(signal.Block(frames), signal.Block(frames), 0.5, frames % 2)) << frames;
   }
 }
 
@@ -276,7 +341,11 @@ TEST(CascadeHandOver, PathsAndReferenceLoopTakeTurns) {
       twins.SetPeaking(band, 40.0 * std::pow(1.15, band), 48000.0, 0.5 + signal.Pick(3), signal.Pick(3) - 1.0);
     }
     const std::vector<double> in = signal.Block(signal.BlockSize() % 700 + 1);
-    const int channel = signal.Pick(2);
+    const int channel = signal.Pick(3);
+    if (channel == 2) {
+      ASSERT_TRUE(twins.ProcessStereo(in, signal.Block(static_cast<int>(in.size())), 1.0, false)) << "block " << block;
+      continue;
+    }
     ASSERT_TRUE(twins.Process(channel, in, signal.Pick(4) ? Run::Fast : Run::ReferenceToo)) << "block " << block;
     ASSERT_TRUE(twins.SameHistory(1 - channel)) << "block " << block;
   }
