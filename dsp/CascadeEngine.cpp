@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
+
+#include "DenormalWatch.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr int kChunkFrames = 1024;
 constexpr int kWidestLanes = 16;
 // Ages only matter up to the longest group delay.
 constexpr int kAgeCap = 1 << 20;
+// Chunks that run tested after an untested one needed redoing: in a decaying
+// tail most would, and each would cost twice.
+constexpr int kUntestedPause = 8;
 
 const WavefrontKernels* KernelsFor(SimdPath path) {
 #if defined(__x86_64__)
@@ -57,9 +61,10 @@ CascadeEngine<Section>::CascadeEngine(int bands, int channels)
   coefficients_ = Aligned(coefficientStore_, historyStride_ / 4 * 5);
   pipelines_ = Aligned(pipelineStore_, historyStride_ * channels);
   settled_ = Aligned(settledStore_, historyStride_ * channels);
-  float* base = Aligned(bufferStore_, kWavefrontMaxChannels * 2 * kChunkFrames);
+  backups_ = Aligned(backupStore_, historyStride_ * kWavefrontMaxChannels);
+  float* base = Aligned(bufferStore_, kWavefrontMaxChannels * 3 * kChunkFrames);
   for (int c = 0; c < kWavefrontMaxChannels; ++c)
-    for (int k = 0; k < 2; ++k) buffers_[c][k] = base + (c * 2 + k) * kChunkFrames;
+    for (int k = 0; k < 3; ++k) buffers_[c][k] = base + (c * 3 + k) * kChunkFrames;
 }
 
 // Where row `row` of section `section` sits in a lane-major block of `rows`
@@ -83,6 +88,10 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
   }
   kernels_ = KernelsFor(path);
   groups_.clear();
+  historyFloats_ = 0;
+  untestedAllowed_ = true;
+  for (int band : active_) untestedAllowed_ = untestedAllowed_ && cascade[band].b0 > 0.0f;
+  untestedPause_ = 0;
   if (!kernels_ || active_.empty()) return;
 
   const int width = kernels_->width;
@@ -107,6 +116,7 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
     groups_.push_back({{lanes, coefficients_ + first * 5 * width}, first, size});
     first += size;
   }
+  historyFloats_ = vectors * 4 * width;
 }
 
 template <class Section>
@@ -167,24 +177,50 @@ void CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in,
   }
 }
 
+// Runs the chunk untested when that may be exact, and tested when the run
+// cannot vouch for it (see Wavefront.h).
 template <class Section>
 void CascadeEngine<Section>::RunGroups(int first, int count, const double* const* in, double* const* out,
                                        int frames, double gain, double* peaks) {
+  bool negativeZero = false;
+  for (int c = 0; c < count; ++c) negativeZero = kernels_->toFloats(in[c], buffers_[c][0], frames) || negativeZero;
+  if (untestedAllowed_ && !negativeZero && untestedPause_ == 0) {
+    DenormalWatch watch;
+    if (watch.Armed()) {
+      double startPeaks[kWavefrontMaxChannels];
+      for (int c = 0; c < count; ++c) {
+        startPeaks[c] = peaks[c];
+        std::copy_n(Pipeline(first + c), historyFloats_, backups_ + c * historyStride_);
+      }
+      RunAndConvert(first, count, false, out, frames, gain, peaks);
+      if (!watch.Tripped()) return;
+      for (int c = 0; c < count; ++c) {
+        peaks[c] = startPeaks[c];
+        std::copy_n(backups_ + c * historyStride_, historyFloats_, Pipeline(first + c));
+      }
+      untestedPause_ = kUntestedPause;
+    }
+  } else if (untestedPause_ > 0) {
+    --untestedPause_;
+  }
+  RunAndConvert(first, count, true, out, frames, gain, peaks);
+}
+
+template <class Section>
+void CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, double* const* out, int frames,
+                                           double gain, double* peaks) {
+  const auto& runs = tested ? kernels_->tested : kernels_->untested;
   WavefrontChannel channels[kWavefrontMaxChannels];
-  float* src[kWavefrontMaxChannels];
-  float* dst[kWavefrontMaxChannels];
-  for (int c = 0; c < count; ++c) {
-    src[c] = buffers_[c][0];
-    dst[c] = buffers_[c][1];
-    kernels_->toFloats(in[c], src[c], frames);
-  }
+  for (int c = 0; c < count; ++c) channels[c].out = buffers_[c][0];
   for (const Group& group : groups_) {
-    for (int c = 0; c < count; ++c)
-      channels[c] = {Pipeline(first + c) + group.firstVector * 4 * kernels_->width, age_[first + c], src[c], dst[c]};
-    kernels_->run[count - 1][group.vectors - 1](group.wave, channels, frames);
-    for (int c = 0; c < count; ++c) std::swap(src[c], dst[c]);
+    for (int c = 0; c < count; ++c) {
+      float* const filtered = channels[c].out == buffers_[c][1] ? buffers_[c][2] : buffers_[c][1];
+      channels[c] = {Pipeline(first + c) + group.firstVector * 4 * kernels_->width, age_[first + c],
+                     channels[c].out, filtered};
+    }
+    runs[count - 1][group.vectors - 1](group.wave, channels, frames);
   }
-  for (int c = 0; c < count; ++c) kernels_->toDoubles(src[c], out[c], frames, gain, &peaks[c]);
+  for (int c = 0; c < count; ++c) kernels_->toDoubles(channels[c].out, out[c], frames, gain, &peaks[c]);
 }
 
 // The pipeline starts from the sections' history; spare lanes from y1 = y2 = 1.

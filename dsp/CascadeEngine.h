@@ -54,6 +54,8 @@ class CascadeEngine {
   void Acquire(const Section* cascade, int channel);
   void RunGroups(int first, int count, const double* const* in, double* const* out, int frames, double gain,
                  double* peaks);
+  // The groups over the floats in buffers_[c][0], then the way back to doubles.
+  void RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks);
   const float* Settled(int channel);
   int LaneOffset(int row, int rows, int section) const;
   float* Pipeline(int channel) { return pipelines_ + channel * historyStride_; }
@@ -66,16 +68,22 @@ class CascadeEngine {
   std::vector<int> position_;  // band -> index in active_, or -1
   const WavefrontKernels* kernels_ = nullptr;
   std::vector<Group> groups_;
+  int historyFloats_ = 0;  // of a channel's pipeline that the groups use
   int historyStride_;
+  // Whether the plan allows the untested kernels (see Wavefront.h), and how
+  // many chunks to leave them alone after they needed the tested ones.
+  bool untestedAllowed_ = false;
+  int untestedPause_ = 0;
   // Per channel: whether the engine holds its history, samples since it took
   // it (saturating), and whether the settled copy is current.
   std::vector<char> holding_, settledCurrent_;
   std::vector<int> age_;
-  std::vector<float> coefficientStore_, pipelineStore_, settledStore_, bufferStore_;
+  std::vector<float> coefficientStore_, pipelineStore_, settledStore_, backupStore_, bufferStore_;
   float* coefficients_;
   float* pipelines_;
   float* settled_;
-  float* buffers_[kWavefrontMaxChannels][2];  // per channel of a run: its input, then its output
+  float* backups_;  // the pipelines of a run's channels before an untested chunk
+  float* buffers_[kWavefrontMaxChannels][3];  // per channel of a run: its input, then the groups' outputs
 };
 
 extern template class CascadeEngine<BiquadSectionT<true>>;

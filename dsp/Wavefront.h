@@ -55,12 +55,20 @@ using WavefrontSettle = void (*)(const WavefrontGroup& group, const float* histo
 struct WavefrontKernels {
   int width;       // lanes per vector
   int maxVectors;  // widest group worth running on this instruction set
-  WavefrontRun run[kWavefrontMaxChannels][kWavefrontMaxVectors];  // [channels - 1][vectors - 1]
+  WavefrontRun tested[kWavefrontMaxChannels][kWavefrontMaxVectors];  // [channels - 1][vectors - 1]
+  // The same without the test for outputs that need flushing, so without the
+  // flush: bit-identical to `tested` unless some output had a zero exponent
+  // (and was not +0). Such an output, when subnormal, is an operand of a later
+  // multiply in the run or of the conversion back to doubles and so raises
+  // the denormal flag. A -0 output needs every product of its section to be
+  // zero; with b0 > 0, no -0 input sample and no underflow flag, none can be.
+  WavefrontRun untested[kWavefrontMaxChannels][kWavefrontMaxVectors];
   WavefrontSettle settle[kWavefrontMaxVectors];
   // Block conversions, rounding as the scalar casts do. `floats` aligned to a
-  // vector. The way back scales by `gain` in double precision and raises
-  // *peak to the largest magnitude written (NaNs never count).
-  void (*toFloats)(const double* in, float* floats, int frames);
+  // vector. The way in answers whether any float is -0. The way back scales
+  // by `gain` in double precision and raises *peak to the largest magnitude
+  // written (NaNs never count).
+  bool (*toFloats)(const double* in, float* floats, int frames);
   void (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
   // Both ways at once, for banks with no active section; out may equal in.
   void (*throughFloat)(const double* in, double* out, int frames, double gain, double* peak);

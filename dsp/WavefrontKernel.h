@@ -10,8 +10,9 @@
 
 #define WAVEFRONT_INLINE inline __attribute__((always_inline))
 
-// G vectors of sections, C channels through them side by side.
-template <class Isa, int G, int C>
+// G vectors of sections, C channels through them side by side. Without
+// kTested the steps skip the flush test (see WavefrontKernels::untested).
+template <class Isa, int G, int C, bool kTested = true>
 struct WavefrontKernel {
   using V = typename Isa::Vec;
   using M = typename Isa::Mask;
@@ -100,26 +101,40 @@ struct WavefrontKernel {
   struct Flusher {
     typename Isa::Tiny tiny = Isa::NoTiny();
     WAVEFRONT_INLINE V operator()(V y) {
-      tiny = Isa::AddTiny(tiny, y);
+      if constexpr (kTested) tiny = Isa::AddTiny(tiny, y);
       return y;
     }
     WAVEFRONT_INLINE void Finish(Regs& ys, int lo) const {
-      if (__builtin_expect(Isa::AnyTiny(tiny), 0))
-        for (int c = 0; c < C; ++c)
-          for (int g = lo; g < G; ++g) ys[c][g] = Isa::Flush(ys[c][g]);
+      if constexpr (kTested) {
+        if (__builtin_expect(Isa::AnyTiny(tiny), 0))
+          for (int c = 0; c < C; ++c)
+            for (int g = lo; g < G; ++g) ys[c][g] = Isa::Flush(ys[c][g]);
+      }
     }
   };
 
+  // Where a step's output goes: kCheck works it out at run time, the others
+  // are for the main loop, where it is known before the loop starts.
+  enum class Out { kCheck, kNone, kLowestLane, kOtherLane };
+
   // The last section's output. A full last vector has it in its lowest lane,
   // which a scalar store takes as it is.
+  template <Out kOut>
   WAVEFRONT_INLINE void Emit(int step, const Regs& ys) {
-    if (step < delay) return;
-#pragma GCC unroll 2
-    for (int c = 0; c < C; ++c) {
+    if constexpr (kOut == Out::kCheck) {
+      if (step < delay) return;
       if (outputInLowestLane)
-        Isa::StoreLowest(out[c] + (step - delay), ys[c][G - 1]);
+        Emit<Out::kLowestLane>(step, ys);
       else
-        Isa::StoreLane(out[c] + (step - delay), ys[c][G - 1], outLane);
+        Emit<Out::kOtherLane>(step, ys);
+    } else if constexpr (kOut != Out::kNone) {
+#pragma GCC unroll 2
+      for (int c = 0; c < C; ++c) {
+        if constexpr (kOut == Out::kLowestLane)
+          Isa::StoreLowest(out[c] + (step - delay), ys[c][G - 1]);
+        else
+          Isa::StoreLane(out[c] + (step - delay), ys[c][G - 1], outLane);
+      }
     }
   }
 
@@ -127,7 +142,7 @@ struct WavefrontKernel {
   // oldest history (px2, py2), so the caller swaps the roles of the registers
   // on the next step instead of moving them. While ramping up after a reset,
   // lanes outside `busy` keep their history; they only ever feed each other.
-  template <bool kRamping>
+  template <bool kRamping, Out kOut>
   WAVEFRONT_INLINE void Step(int t, const Busy& busy, Regs& px1, Regs& px2, Regs& py1, Regs& py2) {
     ReloadCoefficients();
     Flusher flush;
@@ -151,7 +166,7 @@ struct WavefrontKernel {
       }
     }
     flush.Finish(py2, 0);  // lanes that kept their history hold flushed values already
-    Emit(t, py2);
+    Emit<kOut>(t, py2);
   }
 
   WAVEFRONT_INLINE void SwapRoles() {
@@ -167,15 +182,15 @@ struct WavefrontKernel {
   }
 
   // Steps [t, end), all ramping or none; the roles end up as they started.
-  template <bool kRamping>
+  template <bool kRamping, Out kOut>
   WAVEFRONT_INLINE int Steps(int t, int end) {
     const Busy none{};
     for (; t + 1 < end; t += 2) {
-      Step<kRamping>(t, kRamping ? BusyAt(t) : none, x1, x2, y1, y2);
-      Step<kRamping>(t + 1, kRamping ? BusyAt(t + 1) : none, x2, x1, y2, y1);
+      Step<kRamping, kOut>(t, kRamping ? BusyAt(t) : none, x1, x2, y1, y2);
+      Step<kRamping, kOut>(t + 1, kRamping ? BusyAt(t + 1) : none, x2, x1, y2, y1);
     }
     if (t < end) {
-      Step<kRamping>(t, kRamping ? BusyAt(t) : none, x1, x2, y1, y2);
+      Step<kRamping, kOut>(t, kRamping ? BusyAt(t) : none, x1, x2, y1, y2);
       SwapRoles();
       ++t;
     }
@@ -201,7 +216,7 @@ struct WavefrontKernel {
       }
     }
     flush.Finish(y1, Lo);
-    Emit(t, y1);
+    Emit<Out::kCheck>(t, y1);
   }
 
   // Vector P's last section takes its last sample at step frames - 3 + 2 (P + 1) W;
@@ -231,7 +246,7 @@ struct WavefrontKernel {
         y1[c][g] = Isa::Select(on, y, y1[c][g]);
       }
     }
-    Emit(t, y1);
+    Emit<Out::kCheck>(t, y1);
   }
 
   WAVEFRONT_INLINE void Run(const WavefrontChannel* channels, int frames) {
@@ -246,8 +261,12 @@ struct WavefrontKernel {
       if (rampSteps > rampEnd) rampEnd = rampSteps;
       rampedByBlockEnd = rampedByBlockEnd && age[c] + frames >= delay;
     }
-    const int t = Steps<true>(0, rampEnd);
-    Steps<false>(t, frames);
+    int t = Steps<true, Out::kCheck>(0, rampEnd);
+    t = Steps<false, Out::kNone>(t, delay < frames ? delay : frames);
+    if (outputInLowestLane)
+      Steps<false, Out::kLowestLane>(t, frames);
+    else
+      Steps<false, Out::kOtherLane>(t, frames);
     for (int c = 0; c < C; ++c) Store(c, channels[c].history);
     if (rampedByBlockEnd) {
       Drain<0>(frames);
@@ -289,10 +308,10 @@ struct WavefrontKernel {
   }
 };
 
-template <class Isa, int C, int G>
+template <class Isa, int C, int G, bool kTested>
 __attribute__((noinline)) void RunWavefront(const WavefrontGroup& group, const WavefrontChannel* channels,
                                             int frames) {
-  WavefrontKernel<Isa, G, C>(group).Run(channels, frames);
+  WavefrontKernel<Isa, G, C, kTested>(group).Run(channels, frames);
 }
 
 template <class Isa, int G>
@@ -302,10 +321,20 @@ __attribute__((noinline)) void SettleWavefront(const WavefrontGroup& group, cons
 }
 
 template <class Isa>
-void ToFloats(const double* in, float* floats, int frames) {
+bool ToFloats(const double* in, float* floats, int frames) {
+  typename Isa::NegativeZeros negativeZeros = Isa::NoNegativeZeros();
   int i = 0;
-  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) Isa::Store(floats + i, Isa::FromDoubles(in + i));
-  for (; i < frames; ++i) floats[i] = static_cast<float>(in[i]);
+  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
+    const typename Isa::Vec v = Isa::FromDoubles(in + i);
+    Isa::Store(floats + i, v);
+    negativeZeros = Isa::AddNegativeZeros(negativeZeros, v);
+  }
+  bool any = Isa::AnyNegativeZeros(negativeZeros);
+  for (; i < frames; ++i) {
+    floats[i] = static_cast<float>(in[i]);
+    any = any || (floats[i] == 0.0f && __builtin_signbit(floats[i]));
+  }
+  return any;
 }
 
 // Vector lanes keep their own peaks; the largest magnitude is the same
@@ -374,13 +403,18 @@ template <class Isa, int kMaxVectors>
 constexpr WavefrontKernels MakeWavefrontKernels() {
   static_assert(kMaxVectors >= 1 && kMaxVectors <= kWavefrontMaxVectors, "a width the table has");
   static_assert(kWavefrontMaxVectors == 2 && kWavefrontMaxChannels == 2, "one entry per group shape");
-  constexpr bool kTwo = kMaxVectors >= 2;
-  return {Isa::kWidth,
-          kMaxVectors,
-          {{&RunWavefront<Isa, 1, 1>, kTwo ? &RunWavefront<Isa, 1, 2> : nullptr},
-           {&RunWavefront<Isa, 2, 1>, kTwo ? &RunWavefront<Isa, 2, 2> : nullptr}},
-          {&SettleWavefront<Isa, 1>, kTwo ? &SettleWavefront<Isa, 2> : nullptr},
-          &ToFloats<Isa>,
-          &ToDoubles<Isa>,
-          &ThroughFloat<Isa>};
+  WavefrontKernels kernels{Isa::kWidth, kMaxVectors, {}, {}, {}, &ToFloats<Isa>, &ToDoubles<Isa>, &ThroughFloat<Isa>};
+  kernels.tested[0][0] = &RunWavefront<Isa, 1, 1, true>;
+  kernels.tested[1][0] = &RunWavefront<Isa, 2, 1, true>;
+  kernels.untested[0][0] = &RunWavefront<Isa, 1, 1, false>;
+  kernels.untested[1][0] = &RunWavefront<Isa, 2, 1, false>;
+  kernels.settle[0] = &SettleWavefront<Isa, 1>;
+  if constexpr (kMaxVectors >= 2) {
+    kernels.tested[0][1] = &RunWavefront<Isa, 1, 2, true>;
+    kernels.tested[1][1] = &RunWavefront<Isa, 2, 2, true>;
+    kernels.untested[0][1] = &RunWavefront<Isa, 1, 2, false>;
+    kernels.untested[1][1] = &RunWavefront<Isa, 2, 2, false>;
+    kernels.settle[1] = &SettleWavefront<Isa, 2>;
+  }
+  return kernels;
 }

@@ -23,6 +23,13 @@ struct Avx2 {
     const __m128 lo = _mm256_cvtpd_ps(_mm256_loadu_pd(p)), hi = _mm256_cvtpd_ps(_mm256_loadu_pd(p + 4));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
   }
+  // Whether any lane so far held -0.
+  using NegativeZeros = __m256i;
+  static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return _mm256_setzero_si256(); }
+  static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
+    return _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(-0.0f))));
+  }
+  static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return !_mm256_testz_si256(seen, seen); }
   using DVec = __m256d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm256_cvtps_pd(_mm256_castps256_ps128(v)); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)); }

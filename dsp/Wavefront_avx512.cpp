@@ -24,6 +24,13 @@ struct Avx512 {
     return _mm512_castpd_ps(
         _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
   }
+  // Whether any lane so far held -0.
+  using NegativeZeros = __mmask16;
+  static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return 0; }
+  static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
+    return seen | _mm512_cmpeq_epi32_mask(_mm512_castps_si512(v), _mm512_castps_si512(_mm512_set1_ps(-0.0f)));
+  }
+  static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return seen != 0; }
   using DVec = __m512d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm512_cvtps_pd(_mm512_castps512_ps256(v)); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) {
@@ -57,7 +64,7 @@ struct Avx512 {
   static WAVEFRONT_INLINE Tiny AddTiny(Tiny normal, Vec y) {
     return _mm512_mask_test_epi32_mask(normal, _mm512_castps_si512(y), ExponentMask());
   }
-  static WAVEFRONT_INLINE bool AnyTiny(Tiny normal) { return normal != 0xffff; }
+  static WAVEFRONT_INLINE bool AnyTiny(Tiny normal) { return !_kortestc_mask16_u8(normal, normal); }
 
   static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) { return static_cast<Mask>(bits); }
   static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm512_mask_mov_ps(b, m, a); }

@@ -21,6 +21,13 @@ struct Sse2 {
   static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
     return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)), _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
   }
+  // Whether any lane so far held -0.
+  using NegativeZeros = __m128i;
+  static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return _mm_setzero_si128(); }
+  static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
+    return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_castps_si128(v), _mm_castps_si128(_mm_set1_ps(-0.0f))));
+  }
+  static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return _mm_movemask_epi8(seen) != 0; }
   using DVec = __m128d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm_cvtps_pd(v); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }

@@ -298,6 +298,27 @@ TEST_P(CascadeExactness, NonFiniteInputs) {
   }
 }
 
+// Sums that come out -0, which only the flush makes +0, from zero history: a
+// section above a quarter of the rate fed runs of -0, and one whose b0 is
+// negative (negative bandwidth) fed +0 after two -0.
+TEST_P(CascadeExactness, NegativeZeroSums) {
+  struct Case {
+    double frequency, octaves, gain;
+    std::vector<double> blocks[2];
+  } cases[] = {
+      {15000.0, 0.5, 6.0, {std::vector<double>(64, -0.0), std::vector<double>(64, -0.0)}},
+      {14400.0, -2.0, 24.0, {{-0.0, -0.0}, std::vector<double>(64, 0.0)}},
+  };
+  for (const Case& c : cases) {
+    Twins<BiquadSection> twins(1, 2);
+    twins.SetPeaking(0, c.frequency, 48000.0, c.octaves, c.gain);
+    for (const std::vector<double>& block : c.blocks) {
+      ASSERT_TRUE(twins.ProcessStereo(block, block, 1.0, false)) << c.frequency;
+      ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << c.frequency;
+    }
+  }
+}
+
 // A burst then silence until every section has decayed through the subnormal
 // range to exact +0: the flush must have fired in every lane.
 TEST_P(CascadeExactness, SilenceDecaysToPositiveZero) {
