@@ -108,7 +108,7 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
   }
   // As few groups as the widest kernel allows, evenly sized, the partly
   // filled vector last.
-  const int groupCount = (vectors + kernels_->maxVectors - 1) / kernels_->maxVectors;
+  const int groupCount = (vectors + kWavefrontMaxVectors - 1) / kWavefrontMaxVectors;
   int first = 0;
   for (int g = 0; g < groupCount; ++g) {
     const int size = vectors / groupCount + (g < vectors % groupCount ? 1 : 0);

@@ -28,6 +28,7 @@ class DenormalWatch {
   unsigned saved_;
   bool armed_;
 #else
+  DenormalWatch() = default;
   bool Armed() const { return false; }
   bool Tripped() const { return true; }
 #endif

@@ -29,6 +29,7 @@
 // instruction sets the CPU may lack, so it must not define inline functions.
 #pragma once
 
+// Wider groups leave too few registers for two channels' history.
 constexpr int kWavefrontMaxVectors = 2;
 constexpr int kWavefrontMaxChannels = 2;
 
@@ -53,8 +54,7 @@ using WavefrontRun = void (*)(const WavefrontGroup& group, const WavefrontChanne
 using WavefrontSettle = void (*)(const WavefrontGroup& group, const float* history, int age, float* settled);
 
 struct WavefrontKernels {
-  int width;       // lanes per vector
-  int maxVectors;  // widest group worth running on this instruction set
+  int width;  // lanes per vector
   WavefrontRun tested[kWavefrontMaxChannels][kWavefrontMaxVectors];  // [channels - 1][vectors - 1]
   // The same without the test for outputs that need flushing, so without the
   // flush: bit-identical to `tested` unless some output had a zero exponent

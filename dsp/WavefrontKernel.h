@@ -337,28 +337,32 @@ bool ToFloats(const double* in, float* floats, int frames) {
   return any;
 }
 
-// Vector lanes keep their own peaks; the largest magnitude is the same
-// whatever order the lanes saw them in.
+// Vector lanes keep their own peaks, in two sets so that the maxima of
+// consecutive vectors do not wait for each other; the largest magnitude is the
+// same whatever order the lanes saw them in.
 template <class Isa>
 struct PeakTracker {
   using D = typename Isa::DVec;
-  D lanes = Isa::DBroadcast(0.0);
+  D lanes[2] = {Isa::DBroadcast(0.0), Isa::DBroadcast(0.0)};
   double scalar;
 
   WAVEFRONT_INLINE explicit PeakTracker(double start) : scalar(start) {}
-  WAVEFRONT_INLINE void Add(D v) { lanes = Isa::DMaxOfMagnitude(v, lanes); }
+  WAVEFRONT_INLINE void Add(D v, int set) { lanes[set] = Isa::DMaxOfMagnitude(v, lanes[set]); }
   WAVEFRONT_INLINE void Add(double v) {
     const double magnitude = __builtin_fabs(v);
     if (magnitude > scalar) scalar = magnitude;
   }
   WAVEFRONT_INLINE double Result() {
     alignas(64) double each[Isa::kWidth / 2];
-    Isa::DStore(each, lanes);
-    for (double v : each) Add(v);
+    for (const D& set : lanes) {
+      Isa::DStore(each, set);
+      for (double v : each) Add(v);
+    }
     return scalar;
   }
 };
 
+// Each vector of floats as two halves of doubles; tail scalar.
 template <class Isa>
 void ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
   constexpr int kHalf = Isa::kWidth / 2;
@@ -370,8 +374,8 @@ void ToDoubles(const float* floats, double* out, int frames, double gain, double
     const typename Isa::DVec lo = Isa::DMul(Isa::WidenLow(v), scale), hi = Isa::DMul(Isa::WidenHigh(v), scale);
     Isa::DStoreu(out + i, lo);
     Isa::DStoreu(out + i + kHalf, hi);
-    tracker.Add(lo);
-    tracker.Add(hi);
+    tracker.Add(lo, 0);
+    tracker.Add(hi, 1);
   }
   for (; i < frames; ++i) {
     out[i] = static_cast<double>(floats[i]) * gain;
@@ -386,10 +390,13 @@ void ThroughFloat(const double* in, double* out, int frames, double gain, double
   const typename Isa::DVec scale = Isa::DBroadcast(gain);
   PeakTracker<Isa> tracker(*peak);
   int i = 0;
-  for (; i + kHalf <= frames; i += kHalf) {
-    const typename Isa::DVec v = Isa::DMul(Isa::RoundedThroughFloat(in + i), scale);
-    Isa::DStoreu(out + i, v);
-    tracker.Add(v);
+  for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
+    const typename Isa::DVec lo = Isa::DMul(Isa::RoundedThroughFloat(in + i), scale);
+    const typename Isa::DVec hi = Isa::DMul(Isa::RoundedThroughFloat(in + i + kHalf), scale);
+    Isa::DStoreu(out + i, lo);
+    Isa::DStoreu(out + i + kHalf, hi);
+    tracker.Add(lo, 0);
+    tracker.Add(hi, 1);
   }
   for (; i < frames; ++i) {
     out[i] = static_cast<double>(static_cast<float>(in[i])) * gain;
@@ -398,23 +405,16 @@ void ThroughFloat(const double* in, double* out, int frames, double gain, double
   *peak = tracker.Result();
 }
 
-// Groups of up to kMaxVectors vectors; wider entries stay empty.
-template <class Isa, int kMaxVectors>
+template <class Isa>
 constexpr WavefrontKernels MakeWavefrontKernels() {
-  static_assert(kMaxVectors >= 1 && kMaxVectors <= kWavefrontMaxVectors, "a width the table has");
   static_assert(kWavefrontMaxVectors == 2 && kWavefrontMaxChannels == 2, "one entry per group shape");
-  WavefrontKernels kernels{Isa::kWidth, kMaxVectors, {}, {}, {}, &ToFloats<Isa>, &ToDoubles<Isa>, &ThroughFloat<Isa>};
-  kernels.tested[0][0] = &RunWavefront<Isa, 1, 1, true>;
-  kernels.tested[1][0] = &RunWavefront<Isa, 2, 1, true>;
-  kernels.untested[0][0] = &RunWavefront<Isa, 1, 1, false>;
-  kernels.untested[1][0] = &RunWavefront<Isa, 2, 1, false>;
-  kernels.settle[0] = &SettleWavefront<Isa, 1>;
-  if constexpr (kMaxVectors >= 2) {
-    kernels.tested[0][1] = &RunWavefront<Isa, 1, 2, true>;
-    kernels.tested[1][1] = &RunWavefront<Isa, 2, 2, true>;
-    kernels.untested[0][1] = &RunWavefront<Isa, 1, 2, false>;
-    kernels.untested[1][1] = &RunWavefront<Isa, 2, 2, false>;
-    kernels.settle[1] = &SettleWavefront<Isa, 2>;
-  }
-  return kernels;
+  return {Isa::kWidth,
+          {{&RunWavefront<Isa, 1, 1, true>, &RunWavefront<Isa, 1, 2, true>},
+           {&RunWavefront<Isa, 2, 1, true>, &RunWavefront<Isa, 2, 2, true>}},
+          {{&RunWavefront<Isa, 1, 1, false>, &RunWavefront<Isa, 1, 2, false>},
+           {&RunWavefront<Isa, 2, 1, false>, &RunWavefront<Isa, 2, 2, false>}},
+          {&SettleWavefront<Isa, 1>, &SettleWavefront<Isa, 2>},
+          &ToFloats<Isa>,
+          &ToDoubles<Isa>,
+          &ThroughFloat<Isa>};
 }

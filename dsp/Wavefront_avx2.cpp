@@ -88,4 +88,4 @@ struct Avx2 {
 
 }  // namespace
 
-const WavefrontKernels kWavefrontAvx2 = MakeWavefrontKernels<Avx2, 1>();
+const WavefrontKernels kWavefrontAvx2 = MakeWavefrontKernels<Avx2>();

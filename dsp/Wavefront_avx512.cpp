@@ -80,4 +80,4 @@ struct Avx512 {
 
 }  // namespace
 
-const WavefrontKernels kWavefrontAvx512 = MakeWavefrontKernels<Avx512, 2>();
+const WavefrontKernels kWavefrontAvx512 = MakeWavefrontKernels<Avx512>();

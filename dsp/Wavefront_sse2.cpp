@@ -84,4 +84,4 @@ struct Sse2 {
 
 }  // namespace
 
-const WavefrontKernels kWavefrontSse2 = MakeWavefrontKernels<Sse2, 1>();
+const WavefrontKernels kWavefrontSse2 = MakeWavefrontKernels<Sse2>();
