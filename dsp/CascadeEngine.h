@@ -3,6 +3,11 @@
 // per coefficient change; the active ones run as wavefront groups on the
 // active instruction-set path, or one by one on the scalar path.
 //
+// Where the plan and the input allow it, a chunk first runs without the flush
+// test while the floating-point flags watch for an output that would have
+// needed it, and runs again tested (from saved history) when they saw one;
+// see Wavefront.h.
+//
 // While a channel runs on the wavefront its history lives in the engine, a few
 // samples ahead of where the scalar loop would have it; CopyHistory and Release
 // give the exact per-section history whenever it is wanted. The plan takes
