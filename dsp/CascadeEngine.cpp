@@ -89,6 +89,8 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
   kernels_ = KernelsFor(path);
   groups_.clear();
   historyFloats_ = 0;
+  // With b0 > 0 a sum only comes out -0, unseen by the flags, from a -0 input
+  // sample (see Wavefront.h).
   untestedAllowed_ = true;
   for (int band : active_) untestedAllowed_ = untestedAllowed_ && cascade[band].b0 > 0.0f;
   untestedPause_ = 0;

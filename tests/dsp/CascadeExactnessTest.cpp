@@ -268,11 +268,13 @@ TEST_P(CascadeExactness, EveryBlockSizeUpTo300) {
   }
 }
 
-// Stereo blocks of every size while the two channels are at different points
-// of their ramp-up: after each change, channel 0 or 1 runs a few frames alone.
+// Stereo blocks of every size (none first: peaks 0) while the two channels are
+// at different points of their ramp-up: after each change, channel 0 or 1 runs
+// a few frames alone.
 TEST_P(CascadeExactness, StereoWithChannelsAtDifferentAges) {
   Twins<BiquadSection> twins(40, 2);
   SignalMaker signal(14);
+  ASSERT_TRUE(twins.ProcessStereo({}, {}, 0.5, false));
   for (int frames = 1; frames <= 200; ++frames) {
     if (frames % 5 == 1) {
       const int band = signal.Pick(40);
