@@ -97,7 +97,8 @@ struct WavefrontKernel {
   // Zero and subnormal outputs become +0. Testing is cheaper than flushing,
   // so a step only tests its outputs and flushes them all in the rare case one
   // needs it; that keeps the flush off the recursion. Spare lanes output 1
-  // forever, so they never trigger it.
+  // forever, so they never trigger it. Untested kernels leave it all to the
+  // floating-point flags.
   struct Flusher {
     typename Isa::Tiny tiny = Isa::NoTiny();
     WAVEFRONT_INLINE V operator()(V y) {

@@ -27,7 +27,8 @@ struct Avx2 {
   using NegativeZeros = __m256i;
   static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return _mm256_setzero_si256(); }
   static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
-    return _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_castps_si256(v), _mm256_castps_si256(_mm256_set1_ps(-0.0f))));
+    const __m256i negativeZero = _mm256_castps_si256(_mm256_set1_ps(-0.0f));
+    return _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_castps_si256(v), negativeZero));
   }
   static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return !_mm256_testz_si256(seen, seen); }
   using DVec = __m256d;

@@ -28,7 +28,8 @@ struct Avx512 {
   using NegativeZeros = __mmask16;
   static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return 0; }
   static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
-    return seen | _mm512_cmpeq_epi32_mask(_mm512_castps_si512(v), _mm512_castps_si512(_mm512_set1_ps(-0.0f)));
+    const __m512i negativeZero = _mm512_castps_si512(_mm512_set1_ps(-0.0f));
+    return seen | _mm512_cmpeq_epi32_mask(_mm512_castps_si512(v), negativeZero);
   }
   static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return seen != 0; }
   using DVec = __m512d;

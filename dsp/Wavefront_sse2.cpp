@@ -25,14 +25,17 @@ struct Sse2 {
   using NegativeZeros = __m128i;
   static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return _mm_setzero_si128(); }
   static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
-    return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_castps_si128(v), _mm_castps_si128(_mm_set1_ps(-0.0f))));
+    const __m128i negativeZero = _mm_castps_si128(_mm_set1_ps(-0.0f));
+    return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_castps_si128(v), negativeZero));
   }
   static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return _mm_movemask_epi8(seen) != 0; }
   using DVec = __m128d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm_cvtps_pd(v); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
   // kWidth / 2 doubles rounded to float precision.
-  static WAVEFRONT_INLINE DVec RoundedThroughFloat(const double* p) { return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(p))); }
+  static WAVEFRONT_INLINE DVec RoundedThroughFloat(const double* p) {
+    return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(p)));
+  }
   static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm_set1_pd(d); }
   static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm_mul_pd(a, b); }
   static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm_store_pd(p, v); }

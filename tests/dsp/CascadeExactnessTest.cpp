@@ -278,7 +278,8 @@ TEST_P(CascadeExactness, StereoWithChannelsAtDifferentAges) {
   for (int frames = 1; frames <= 200; ++frames) {
     if (frames % 5 == 1) {
       const int band = signal.Pick(40);
-      twins.SetPeaking(band, 50.0 * std::pow(1.12, band), 48000.0, 0.3 * (1 + signal.Pick(10)), signal.Pick(25) - 12.0);
+      twins.SetPeaking(band, 50.0 * std::pow(1.12, band), 48000.0, 0.3 * (1 + signal.Pick(10)),
+                       signal.Pick(25) - 12.0);
       ASSERT_TRUE(twins.Process(signal.Pick(2), signal.Block(1 + signal.Pick(70)), Run::Fast)) << frames;
     }
     ASSERT_TRUE(twins.ProcessStereo(signal.Block(frames), signal.Block(frames), 0.5, frames % 2)) << frames;
@@ -366,7 +367,8 @@ TEST(CascadeHandOver, PathsAndReferenceLoopTakeTurns) {
     const std::vector<double> in = signal.Block(signal.BlockSize() % 700 + 1);
     const int channel = signal.Pick(3);
     if (channel == 2) {
-      ASSERT_TRUE(twins.ProcessStereo(in, signal.Block(static_cast<int>(in.size())), 1.0, false)) << "block " << block;
+      const std::vector<double> right = signal.Block(static_cast<int>(in.size()));
+      ASSERT_TRUE(twins.ProcessStereo(in, right, 1.0, false)) << "block " << block;
       continue;
     }
     ASSERT_TRUE(twins.Process(channel, in, signal.Pick(4) ? Run::Fast : Run::ReferenceToo)) << "block " << block;
