@@ -23,6 +23,7 @@
 // host that passes anything else is outside any contract. Every other opcode
 // gets a buffer of random size and contents. effEditOpen gets no parent
 // window, and effClose is sent once, at the end.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdarg>
@@ -44,6 +45,10 @@ namespace {
 constexpr size_t kTextBuffer = 512;  // what the harness gives for a text
 constexpr size_t kTextLimit = 256;   // what the plug-in may write into it
 constexpr int kMaxFrames = 4096;
+// Frames per input in all blocks together: under the sanitizers Tonarium
+// takes some 50 ns a frame per section, and an input must stay well inside
+// the 10 s timeout.
+constexpr int kFramesPerInput = 32768;
 // A host's event list is as long as it needs, but the dispatcher indexes the
 // declared VstEvent* events[2], which UBSan's bounds check catches from the
 // third event on (reported). Raise to 8 once it reads the list as a pointer.
@@ -171,6 +176,7 @@ class Instance {
     return v < p->Minimum() ? p->Minimum() : (v > p->Maximum() ? p->Maximum() : v);
   }
 
+  int framesLeft = kFramesPerInput;
   // Once such a sample or an out-of-range parameter has been through the
   // filters, their history may hold anything.
   bool historyClean = true;
@@ -415,7 +421,8 @@ void RunBlock(Instance& inst, int frames, uint8_t shape, uint32_t seed, Callback
 // One block in one of the three callbacks.
 void AudioOp(FuzzInput& in, Instance& inst) {
   const uint8_t callback = in.U8() % 3;
-  const int frames = in.U16() % (kMaxFrames + 1);
+  const int frames = std::min(in.U16() % (kMaxFrames + 1), inst.framesLeft);
+  inst.framesLeft -= frames;
   const uint8_t shape = in.U8();
   const uint32_t seed = static_cast<uint32_t>(in.I32());
   AEffect* effect = inst.Effect();
