@@ -2,6 +2,7 @@
 // parameter block.
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "IPlugVST.h"
 
@@ -28,9 +29,11 @@ VstIntPtr IPlugVST::SetStateChunk(bool bank, VstIntPtr size, const void* data) {
   // Nothing, nothing sensible, or memory that cannot be had: a failed load
   // that leaves the state as it was.
   if (!data || size <= 0 || size > kMaxStateChunkBytes) return 0;
+  // Copied aside first: a host may hand back the buffer effGetChunk lent it.
+  IPlugChunk incoming;
+  if (!incoming.Append(data, static_cast<int>(size))) return 0;
   IPlugChunk& state = bank ? mBankState : mProgramState;
-  state.Clear();
-  if (!state.Append(data, static_cast<int>(size))) return 0;
+  state = std::move(incoming);
 
   int32_t version = 0;
   int position = 0;

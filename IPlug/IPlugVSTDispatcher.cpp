@@ -134,8 +134,8 @@ VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
       return CopyOut(ptr, ProductName()) ? 1 : 0;
     case effVendorSpecific:
       if (index != effGetParamDisplay || !ptr) return 0;
-      if (IPlugParam* shown = Param(static_cast<int>(value > 0x7fffffff ? -1 : value))) {
-        shown->FormatDisplay(opt, true, static_cast<char*>(ptr));
+      if (value >= 0 && value < ParamCount()) {
+        Param(static_cast<int>(value))->FormatDisplay(opt, true, static_cast<char*>(ptr));
       }
       return kVendorSpecificAnswer;
     case effCanDo:
@@ -201,8 +201,10 @@ VstIntPtr IPlugVST::SetSpeakerArrangement(VstIntPtr value, void* ptr) {
 VstIntPtr IPlugVST::ProcessEvents(void* ptr) {
   if (!ptr) return 0;
   VstEvents* events = static_cast<VstEvents*>(ptr);
+  // The record declares two entries; hosts append as many as numEvents says.
+  VstEvent* const* list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
-    VstEvent* event = events->events[i];
+    VstEvent* event = list[i];
     if (!event) continue;
     if (event->type == kVstMidiType) {
       const VstMidiEvent* midi = reinterpret_cast<const VstMidiEvent*>(event);

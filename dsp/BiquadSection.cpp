@@ -68,6 +68,14 @@ void BiquadSectionT<kBypass>::ComputeCoefficients(int type, double frequency, do
   b2 = static_cast<float>(r.b2 / r.a0);
   a1 = static_cast<float>(r.a1 / r.a0);
   a2 = static_cast<float>(r.a2 / r.a0);
+  // A band at or beside half the sample rate can overflow sinh or the
+  // rounding to float. NaN coefficients would poison the history for good,
+  // so such a section passes its input through instead.
+  if (!(std::isfinite(b0) && std::isfinite(b1) && std::isfinite(b2) && std::isfinite(a1) &&
+        std::isfinite(a2))) {
+    b0 = 1.0f;
+    b1 = b2 = a1 = a2 = 0.0f;
+  }
 }
 
 template struct BiquadSectionT<true>;

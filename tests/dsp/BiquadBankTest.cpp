@@ -84,7 +84,7 @@ TEST(BankChangeDetection, ComparesBitPatterns) {
   const double nan = std::nan("");
   bank.SetPeaking(0, 1000.0, 48000.0, nan, 3.0);
   bank.SetPeaking(0, 1000.0, 48000.0, nan, 3.0);
-  EXPECT_TRUE(std::isnan(bank.SectionAt(0, 0).b0));
+  EXPECT_EQ(bank.SectionAt(0, 0).b0, 1.0f);  // unusable coefficients pass through
   bank.SetPeaking(0, 1000.0, 48000.0, 1.0, 3.0);
   ExpectSameSection(bank.SectionAt(0, 0), Fresh<BiquadSection>(1000.0, 48000.0, 1.0, 3.0), 0, 0);
 }

@@ -214,3 +214,18 @@ TEST(PlainBuild, ZeroGainStillFilters) {
 }
 
 }  // namespace
+
+// At half the sample rate sin(w0) is 0 and the bandwidth form of alpha
+// overflows; near it the rounding to float can. Such a section passes its
+// input through rather than holding NaN for good.
+TEST(BothBuildsGuard, UnusableCoefficientsPassThrough) {
+  struct Case { double frequency, rate, octaves, gain; } cases[] = {
+      {22050.0, 44100.0, 1.0, 6.0}, {11020.8, 22050.0, 1.0, 6.0}, {15804.0, 32000.0, 4.0, 6.0}};
+  for (const Case& c : cases) {
+    PlainBiquadSection s;
+    s.Clear();
+    s.ComputeCoefficients(Peaking, c.frequency, c.rate, c.octaves, c.gain, true);
+    for (float v : {s.b0, s.b1, s.b2, s.a1, s.a2}) EXPECT_TRUE(std::isfinite(v)) << c.frequency;
+    EXPECT_EQ(s.ProcessSample(0.25f), s.b0 * 0.25f);
+  }
+}

@@ -11,7 +11,7 @@
 //   - the output is finite while every parameter is in range, the boosts
 //     add up to at most 360 dB (only Tonarium's 108 bands can exceed that)
 //     and no sample beyond any signal's level (non-finite, or above 1e6) has
-//     gone in; for now only at 44.1 kHz and above (kLowestCheckedRate);
+//     gone in;
 //   - effSetProgram selects the program; effSetProgramName keeps 255
 //     characters.
 // Crashes, sanitizer reports and hangs are libFuzzer's to catch.
@@ -49,10 +49,9 @@ constexpr int kMaxFrames = 4096;
 // takes some 50 ns a frame per section, and an input must stay well inside
 // the 10 s timeout.
 constexpr int kFramesPerInput = 32768;
-// A host's event list is as long as it needs, but the dispatcher indexes the
-// declared VstEvent* events[2], which UBSan's bounds check catches from the
-// third event on (reported). Raise to 8 once it reads the list as a pointer.
-constexpr int kMaxEvents = 2;
+// A host's event list is as long as it needs, beyond the record's two
+// declared entries.
+constexpr int kMaxEvents = 8;
 constexpr int32_t kStateMagic = 0x70666674;
 constexpr int32_t kStateVersion = 0x00010000;
 
@@ -342,12 +341,6 @@ void FillSamples(Sample* out, int frames, uint8_t kind, uint32_t seed) {
   }
 }
 
-// Below this rate a band can sit at half the sample rate, where its section's
-// coefficients overflow and the output turns to NaN for good: a known fault,
-// documented by a disabled end-to-end test in tests/state. Set it to 0 once
-// it is mended.
-constexpr double kLowestCheckedRate = 44100.0;
-
 // Far louder than any signal; with the gain budget below it leaves single
 // precision some 14 decades for the filters' transients.
 constexpr double kLoudest = 1e6;
@@ -400,8 +393,7 @@ void RunBlock(Instance& inst, int frames, uint8_t shape, uint32_t seed, Callback
   AEffect* effect = inst.Effect();
   HostBlock<Sample> block(effect->numInputs, effect->numOutputs, frames, shape, seed);
   const bool mustBeFinite = inst.historyClean && block.Within(block.inputs, frames, kLoudest) &&
-                            inst.ValuesInRange() && inst.GainBudget() <= kGainBudgetDb &&
-                            inst.Plug().SampleRate() >= kLowestCheckedRate;
+                            inst.ValuesInRange() && inst.GainBudget() <= kGainBudgetDb;
   inst.historyClean = mustBeFinite;
   Log("block of %d frames, %s, shape 0x%02x%s\n", frames, sizeof(Sample) == 4 ? "float" : "double", shape,
       mustBeFinite ? ", must be finite" : "");

@@ -2,9 +2,8 @@
 // settings below are all in range and the rates are ones hosts use, yet the
 // peaking formula's sinh overflows for a band that close to half the rate:
 // its coefficients become NaN, the output follows, and since the filter
-// history is never cleared it stays NaN after the setting is changed back.
-// Disabled until that is mended; the fuzzers skip rates below 44.1 kHz for
-// the same reason (kLowestCheckedRate).
+// history is never cleared it would stay NaN after the setting is changed
+// back. Such a section passes its input through instead.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -22,7 +21,7 @@ struct NyquistCase {
   std::vector<std::pair<int, float>> settings;  // parameter, normalized value
 };
 
-TEST(BandsAtHalfTheSampleRate, DISABLED_OutputStaysFinite) {
+TEST(BandsAtHalfTheSampleRate, OutputStaysFinite) {
   const NyquistCase cases[] = {
       // Kettleby, Tune 57.4 Hz: band 16 (x 192) at 11021 Hz, band 16 at +6 dB.
       {0, 22050.0, {{17, static_cast<float>((57.4 - 20.0) / 60.0)}, {16, 0.75f}}},

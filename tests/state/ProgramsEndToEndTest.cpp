@@ -99,10 +99,9 @@ TEST_P(Programs, TextsAreCopiedWholeAndNoFurther) {
 }
 
 // effVendorSpecific with index 7 shows a parameter's text for any value, but
-// only when its value names a parameter. A value of -2^32 is no parameter,
-// yet the dispatcher cuts it to int and shows parameter 0 into the buffer.
-// Disabled until that is mended.
-TEST_P(Programs, DISABLED_DisplayForNoParameterWritesNothing) {
+// only when its value names a parameter; -2^32 names none, even though it
+// is 0 when cut to 32 bits.
+TEST_P(Programs, DisplayForNoParameterWritesNothing) {
   for (VstIntPtr value : {VstIntPtr{-1}, -(VstIntPtr{1} << 32), -(VstIntPtr{1} << 32) + 1,
                           VstIntPtr{1} << 32, VstIntPtr{plugin->NumParams()}}) {
     char text[256];
