@@ -16,40 +16,45 @@ void IPlugVST::WantMidiIfNeeded() {
   if (mDoesMidi) CallHost(audioMasterWantMidi);
 }
 
-void IPlugVST::HostProcessAccumulate(AEffect* effect, float** inputs, float** outputs,
-                                     VstInt32 frames) {
+namespace {
+
+// One audio callback of either precision: the instance lock for the whole
+// block, and nothing thrown reaches the host.
+template <class Run>
+void AudioCallback(AEffect* effect, Run run) {
   IPlugVST* plug = Instance(effect);
   if (!plug) return;
   try {
     IPlugLockGuard lock(plug->Lock());
-    plug->WantMidiIfNeeded();
-    plug->ProcessHostFloat(inputs, outputs, frames, FloatWrite::kAccumulate);
+    run(*plug);
   } catch (...) {
   }
+}
+
+}  // namespace
+
+void IPlugVST::HostProcessAccumulate(AEffect* effect, float** inputs, float** outputs,
+                                     VstInt32 frames) {
+  AudioCallback(effect, [&](IPlugVST& plug) {
+    plug.WantMidiIfNeeded();
+    plug.ProcessHostFloat(inputs, outputs, frames, FloatWrite::kAccumulate);
+  });
 }
 
 void IPlugVST::HostProcessFloat(AEffect* effect, float** inputs, float** outputs,
                                 VstInt32 frames) {
-  IPlugVST* plug = Instance(effect);
-  if (!plug) return;
-  try {
-    IPlugLockGuard lock(plug->Lock());
-    plug->WantMidiIfNeeded();
-    plug->ProcessHostFloat(inputs, outputs, frames, FloatWrite::kReplace);
-  } catch (...) {
-  }
+  AudioCallback(effect, [&](IPlugVST& plug) {
+    plug.WantMidiIfNeeded();
+    plug.ProcessHostFloat(inputs, outputs, frames, FloatWrite::kReplace);
+  });
 }
 
 void IPlugVST::HostProcessDouble(AEffect* effect, double** inputs, double** outputs,
                                  VstInt32 frames) {
-  IPlugVST* plug = Instance(effect);
-  if (!plug) return;
-  try {
-    IPlugLockGuard lock(plug->Lock());
-    plug->WantMidiIfNeeded();
-    plug->ProcessHostDouble(inputs, outputs, frames);
-  } catch (...) {
-  }
+  AudioCallback(effect, [&](IPlugVST& plug) {
+    plug.WantMidiIfNeeded();
+    plug.ProcessHostDouble(inputs, outputs, frames);
+  });
 }
 
 float IPlugVST::VSTGetParameter(AEffect* effect, VstInt32 index) {
