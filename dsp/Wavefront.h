@@ -60,8 +60,9 @@ struct WavefrontKernels {
   // flush: bit-identical to `tested` unless some output had a zero exponent
   // (and was not +0). Such an output, when subnormal, is an operand of a later
   // multiply in the run or of the conversion back to doubles and so raises
-  // the denormal flag. A -0 output needs every product of its section to be
-  // zero; with b0 > 0, no -0 input sample and no underflow flag, none can be.
+  // the denormal flag. Rounding to nearest, a -0 output needs every product of
+  // its section to be zero; with b0 > 0, no -0 input sample and no underflow
+  // flag, none can be.
   WavefrontRun untested[kWavefrontMaxChannels][kWavefrontMaxVectors];
   WavefrontSettle settle[kWavefrontMaxVectors];
   // Block conversions, rounding as the scalar casts do. `floats` aligned to a

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -320,6 +321,21 @@ TEST_P(CascadeExactness, NegativeZeroSums) {
       ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << c.frequency;
     }
   }
+}
+
+// Rounding downwards, a sum of opposite zeros is -0, which only the flush
+// turns into +0: silence from zero history, then noise, must still match.
+TEST_P(CascadeExactness, RoundingDownwards) {
+  Twins<BiquadSection> twins(20, 2);
+  for (int band = 0; band < 20; ++band) twins.SetPeaking(band, 100.0 * (band + 1), 48000.0, 1.0, 6.0);
+  SignalMaker signal(15);
+  const std::vector<double> silence(256, 0.0), left = signal.Block(300), right = signal.Block(300);
+  ASSERT_EQ(std::fesetround(FE_DOWNWARD), 0);
+  const ::testing::AssertionResult quiet = twins.ProcessStereo(silence, silence, 1.0, false);
+  const ::testing::AssertionResult noisy = twins.ProcessStereo(left, right, 0.5, true);
+  std::fesetround(FE_TONEAREST);
+  EXPECT_TRUE(quiet);
+  EXPECT_TRUE(noisy);
 }
 
 // A burst then silence until every section has decayed through the subnormal
