@@ -2,8 +2,6 @@
 // their cascades, the output gain, the block peaks and the meters' ballistics.
 #pragma once
 
-#include <cmath>
-
 #include "BiquadBank.h"
 #include "IGraphics.h"
 
