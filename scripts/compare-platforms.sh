@@ -23,9 +23,9 @@ settings() {
 }
 
 status=0
-for spec in Kettleby:33 Tonarium:216 Harmonard:33; do
-  plug=${spec%%:*}
-  mapfile -t args < <(settings "${spec##*:}" | tr ' ' '\n')
+for entry in Kettleby:33 Tonarium:216 Harmonard:33; do
+  plug=${entry%%:*}
+  mapfile -t args < <(settings "${entry##*:}" | tr ' ' '\n')
   "$LINUX/vsthost" render "$LINUX/$plug.so" "$OUT/in.wav" "$OUT/$plug-linux.wav" --format float "${args[@]}" >/dev/null
   (cd "$OUT" && /usr/lib/wine/wine64 "$WINDOWS/vsthost.exe" render "Z:$WINDOWS/$plug.dll" in.wav \
      "$plug-windows.wav" --format float "${args[@]}" >/dev/null)

@@ -168,7 +168,7 @@ def pointer_angle(png, frame, frames):
 
 
 class Knobs(unittest.TestCase):
-    STRIPS = [("Kettleby", n) for n, spec in DRUM_IMAGES.items() if spec == BIG_KNOB] + \
+    STRIPS = [("Kettleby", n) for n, size in DRUM_IMAGES.items() if size == BIG_KNOB] + \
              [("Tonarium", "%sknob.png" % n) for n in NOTES]
 
     def test_frames_are_round_knobs_over_transparent_corners(self):

@@ -8,7 +8,7 @@
 
 namespace vsthost {
 
-std::vector<CliArg> ScanArgs(const std::vector<std::string>& args, const OptionSpec& spec) {
+std::vector<CliArg> ScanArgs(const std::vector<std::string>& args, const OptionSet& options) {
   std::vector<CliArg> scanned;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -23,10 +23,10 @@ std::vector<CliArg> ScanArgs(const std::vector<std::string>& args, const OptionS
     }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    if (spec.flags.count(name)) {
+    if (options.flags.count(name)) {
       if (equals != std::string::npos) throw UsageError("--" + name + " takes no value");
       scanned.push_back({name, ""});
-    } else if (spec.withValue.count(name)) {
+    } else if (options.withValue.count(name)) {
       if (equals != std::string::npos) {
         scanned.push_back({name, arg.substr(equals + 1)});
       } else if (i + 1 < args.size()) {

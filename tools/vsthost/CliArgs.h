@@ -28,14 +28,14 @@ struct CliArg {
   bool Positional() const { return option.empty(); }
 };
 
-struct OptionSpec {
+struct OptionSet {
   std::set<std::string> withValue;
   std::set<std::string> flags;
 };
 
 // Throws UsageError for an unknown option or a missing value. "--" ends the
 // options: everything after it is positional.
-std::vector<CliArg> ScanArgs(const std::vector<std::string>& args, const OptionSpec& spec);
+std::vector<CliArg> ScanArgs(const std::vector<std::string>& args, const OptionSet& options);
 
 // Strict number parsing: the whole text, finite, within the bounds given.
 double ParseDouble(const std::string& what, const std::string& text, double low, double high);

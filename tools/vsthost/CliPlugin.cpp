@@ -58,8 +58,8 @@ void SaveChunk(VstInstance& plugin, const std::string& path, ChunkKind kind) {
 
 }  // namespace
 
-void AddHostOptions(OptionSpec* spec) {
-  spec->withValue.insert(
+void AddHostOptions(OptionSet* options) {
+  options->withValue.insert(
       {"entry", "host-product", "host-vendor", "host-version", "rate", "block", "chunk"});
 }
 
@@ -102,8 +102,8 @@ std::unique_ptr<VstInstance> OpenPlugin(const std::string& path, const HostOptio
   return plugin;
 }
 
-void AddStateOptions(OptionSpec* spec) {
-  spec->withValue.insert({"set", "program", "rename", "load-chunk", "save-chunk"});
+void AddStateOptions(OptionSet* options) {
+  options->withValue.insert({"set", "program", "rename", "load-chunk", "save-chunk"});
 }
 
 bool IsStateOption(const CliArg& arg) {
@@ -125,13 +125,13 @@ void ApplyStateOption(VstInstance& plugin, const CliArg& arg, ChunkKind kind) {
   }
 }
 
-PluginCommand ScanPluginCommand(const std::vector<std::string>& args, const OptionSpec& own,
+PluginCommand ScanPluginCommand(const std::vector<std::string>& args, const OptionSet& own,
                                 size_t positional, const char* usage) {
-  OptionSpec spec = own;
-  AddHostOptions(&spec);
-  AddStateOptions(&spec);
+  OptionSet options = own;
+  AddHostOptions(&options);
+  AddStateOptions(&options);
   PluginCommand command;
-  for (const CliArg& arg : ScanArgs(args, spec)) {
+  for (const CliArg& arg : ScanArgs(args, options)) {
     if (arg.Positional()) {
       command.positional.push_back(arg.value);
     } else if (IsStateOption(arg)) {

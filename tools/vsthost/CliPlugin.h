@@ -22,7 +22,7 @@ struct HostOptions {
 };
 
 // --entry, --host-product, --host-vendor, --host-version, --rate, --block, --chunk.
-void AddHostOptions(OptionSpec* spec);
+void AddHostOptions(OptionSet* options);
 // True when the argument was one of them (and is now in *options).
 bool ApplyHostOption(const CliArg& arg, HostOptions* options);
 
@@ -32,7 +32,7 @@ std::unique_ptr<VstInstance> OpenPlugin(const std::string& path, const HostOptio
 
 // --set NAME_OR_INDEX=VALUE (normalized 0..1), --program N, --rename N=TEXT
 // (selects program N and names it), --load-chunk FILE, --save-chunk FILE.
-void AddStateOptions(OptionSpec* spec);
+void AddStateOptions(OptionSet* options);
 bool IsStateOption(const CliArg& arg);
 // Runs one state option on an open plug-in; throws UsageError or RunError.
 void ApplyStateOption(VstInstance& plugin, const CliArg& arg, ChunkKind kind);
@@ -47,7 +47,7 @@ struct PluginCommand {
 
 // Scans host, state and the command's own options; throws UsageError unless
 // there are exactly `positional` positional arguments.
-PluginCommand ScanPluginCommand(const std::vector<std::string>& args, const OptionSpec& own,
+PluginCommand ScanPluginCommand(const std::vector<std::string>& args, const OptionSet& own,
                                 size_t positional, const char* usage);
 void ApplyStateOptions(VstInstance& plugin, const PluginCommand& command);
 

@@ -89,13 +89,13 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int RunBench(const Args& args, std::ostream& out) {
-  OptionSpec spec;
-  AddHostOptions(&spec);
-  AddStateOptions(&spec);
-  spec.withValue.insert({"seconds", "repeats", "channels", "callback"});
+  OptionSet options;
+  AddHostOptions(&options);
+  AddStateOptions(&options);
+  options.withValue.insert({"seconds", "repeats", "channels", "callback"});
   BenchSettings settings;
   std::vector<BenchPlugin> plugins;
-  for (const CliArg& arg : ScanArgs(args, spec)) {
+  for (const CliArg& arg : ScanArgs(args, options)) {
     if (arg.Positional()) {
       plugins.push_back({arg.value, {}, nullptr, {}});
     } else if (IsStateOption(arg)) {

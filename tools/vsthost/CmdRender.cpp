@@ -65,7 +65,7 @@ int CountNonFinite(const WavAudio& audio) {
 }  // namespace
 
 int RunRender(const Args& args, std::ostream& out) {
-  OptionSpec own;
+  OptionSet own;
   own.withValue = {"callback", "format"};
   PluginCommand command =
       ScanPluginCommand(args, own, 3, "vsthost render PLUGIN IN.wav OUT.wav [options]");

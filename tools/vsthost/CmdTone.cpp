@@ -9,13 +9,13 @@
 namespace vsthost {
 
 int RunTone(const Args& args, std::ostream& out) {
-  OptionSpec spec;
-  spec.withValue = {"freq", "seconds", "amp", "rate", "channels", "format"};
+  OptionSet options;
+  options.withValue = {"freq", "seconds", "amp", "rate", "channels", "format"};
   double freq = 800.0, seconds = 1.0, amp = 0.25, rate = 48000.0;
   int channels = 1;
   WavAudio audio;
   std::vector<std::string> positional;
-  for (const CliArg& arg : ScanArgs(args, spec)) {
+  for (const CliArg& arg : ScanArgs(args, options)) {
     if (arg.Positional()) {
       positional.push_back(arg.value);
     } else if (arg.option == "freq") {
