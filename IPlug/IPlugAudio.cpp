@@ -4,6 +4,35 @@
 
 #include "IPlugBase.h"
 
+namespace {
+
+// Calls bind(channel, host buffer) for every connected channel in order; each
+// takes the next of the host's buffers (null when the host gave none).
+template <class Channel, class Sample, class Bind>
+void ForEachConnected(std::vector<Channel>& channels, Sample** host, Bind bind) {
+  int j = 0;
+  for (Channel& ch : channels) {
+    if (!ch.connected) continue;
+    Sample* buffer = host ? host[j] : nullptr;
+    ++j;
+    bind(ch, buffer);
+  }
+}
+
+// Runs run(start, frames) over the block in pieces of at most `piece` frames;
+// an empty block is one empty piece, so the plug-in still sees it.
+template <class Run>
+void ForEachPiece(int frames, int piece, Run run) {
+  int start = 0;
+  do {
+    const int n = std::min(piece, frames - start);
+    run(start, n);
+    start += n;
+  } while (start < frames);
+}
+
+}  // namespace
+
 int IPlugBase::ScratchFrames() const { return static_cast<int>(mSilence.size()); }
 
 void IPlugBase::RunBlock(int frames) {
@@ -12,17 +41,9 @@ void IPlugBase::RunBlock(int frames) {
 }
 
 void IPlugBase::ProcessHostFloat(float** inputs, float** outputs, int frames, FloatWrite write) {
-  frames = std::max(frames, 0);
-  const int piece = ScratchFrames();
-  if (piece == 0) return;
-  int start = 0;
-  do {
-    const int n = std::min(piece, frames - start);
-    int j = 0;
-    for (IPlugInChannel& ch : mInChannels) {
-      if (!ch.connected) continue;
-      const float* host = inputs ? inputs[j] : nullptr;
-      ++j;
+  if (ScratchFrames() == 0) return;
+  ForEachPiece(std::max(frames, 0), ScratchFrames(), [&](int start, int n) {
+    ForEachConnected(mInChannels, inputs, [&](IPlugInChannel& ch, float* host) {
       double* scratch = ch.scratch.data();
       if (host) {
         for (int k = 0; k < n; ++k) scratch[k] = host[start + k];
@@ -30,15 +51,11 @@ void IPlugBase::ProcessHostFloat(float** inputs, float** outputs, int frames, Fl
         std::fill(scratch, scratch + n, 0.0);
       }
       *ch.slot = scratch;
-    }
-    j = 0;
-    for (IPlugOutChannel& ch : mOutChannels) {
-      if (!ch.connected) continue;
-      float* host = outputs ? outputs[j] : nullptr;
-      ++j;
+    });
+    ForEachConnected(mOutChannels, outputs, [&](IPlugOutChannel& ch, float* host) {
       *ch.slot = ch.scratch.data();
       ch.hostBuffer = host ? host + start : nullptr;
-    }
+    });
 
     RunBlock(n);
 
@@ -52,22 +69,17 @@ void IPlugBase::ProcessHostFloat(float** inputs, float** outputs, int frames, Fl
       }
       ch.hostBuffer = nullptr;
     }
-    start += n;
-  } while (start < frames);
+  });
 }
 
-bool IPlugBase::DoubleBlockNeedsScratch(double** inputs, double** outputs) const {
-  int j = 0;
-  for (const IPlugInChannel& ch : mInChannels) {
-    if (!ch.connected) return true;
-    if (!inputs || !inputs[j++]) return true;
-  }
-  j = 0;
-  for (const IPlugOutChannel& ch : mOutChannels) {
-    if (!ch.connected) return true;
-    if (!outputs || !outputs[j++]) return true;
-  }
-  return false;
+bool IPlugBase::DoubleBlockNeedsScratch(double** inputs, double** outputs) {
+  bool needed = false;
+  auto check = [&needed](auto&, double* host) { needed = needed || !host; };
+  ForEachConnected(mInChannels, inputs, check);
+  ForEachConnected(mOutChannels, outputs, check);
+  for (const IPlugInChannel& ch : mInChannels) needed = needed || !ch.connected;
+  for (const IPlugOutChannel& ch : mOutChannels) needed = needed || !ch.connected;
+  return needed;
 }
 
 void IPlugBase::ProcessHostDouble(double** inputs, double** outputs, int frames) {
@@ -76,24 +88,13 @@ void IPlugBase::ProcessHostDouble(double** inputs, double** outputs, int frames)
   // puts a scratch buffer in the block, and then the block must fit it.
   const int piece = DoubleBlockNeedsScratch(inputs, outputs) ? ScratchFrames() : std::max(frames, 1);
   if (piece == 0) return;
-  int start = 0;
-  do {
-    const int n = std::min(piece, frames - start);
-    int j = 0;
-    for (IPlugInChannel& ch : mInChannels) {
-      if (!ch.connected) continue;
-      double* host = inputs ? inputs[j] : nullptr;
-      ++j;
+  ForEachPiece(frames, piece, [&](int start, int n) {
+    ForEachConnected(mInChannels, inputs, [&](IPlugInChannel& ch, double* host) {
       *ch.slot = host ? host + start : mSilence.data();
-    }
-    j = 0;
-    for (IPlugOutChannel& ch : mOutChannels) {
-      if (!ch.connected) continue;
-      double* host = outputs ? outputs[j] : nullptr;
-      ++j;
+    });
+    ForEachConnected(mOutChannels, outputs, [&](IPlugOutChannel& ch, double* host) {
       *ch.slot = host ? host + start : mDiscard.data();
-    }
+    });
     RunBlock(n);
-    start += n;
-  } while (start < frames);
+  });
 }

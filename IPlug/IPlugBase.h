@@ -161,7 +161,7 @@ class IPlugBase {
 
  private:
   int ScratchFrames() const;
-  bool DoubleBlockNeedsScratch(double** inputs, double** outputs) const;
+  bool DoubleBlockNeedsScratch(double** inputs, double** outputs);
   void RunBlock(int frames);
 
   std::vector<IPlugChannelIO> mChannelIO;
