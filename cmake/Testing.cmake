@@ -45,16 +45,16 @@ function(fern_add_plugin_gtests prefix)
 endfunction()
 
 # Gives a test program the paths of the built plug-in libraries as
-# KETTLEBY_PATH, TONARIUM_PATH and HARMONARD_PATH. Under Wine the Unix root is
-# drive Z:.
-function(fern_test_plugin_paths target)
+# FERN_KETTLEBY_LIBRARY, FERN_TONARIUM_LIBRARY and FERN_HARMONARD_LIBRARY, and
+# has them built first. Under Wine the Unix root is drive Z:.
+function(fern_test_plugin_libraries target)
   set(drive "")
   if(CMAKE_CROSSCOMPILING)
     set(drive "Z:")
   endif()
-  foreach(plug Kettleby Tonarium Harmonard)
+  foreach(plug ${FERN_PLUGINS})
     string(TOUPPER ${plug} upper)
-    target_compile_definitions(${target} PRIVATE "${upper}_PATH=\"${drive}$<TARGET_FILE:${plug}>\"")
+    target_compile_definitions(${target} PRIVATE "FERN_${upper}_LIBRARY=\"${drive}$<TARGET_FILE:${plug}>\"")
     add_dependencies(${target} ${plug})
   endforeach()
 endfunction()

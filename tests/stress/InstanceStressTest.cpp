@@ -22,13 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "IPlugStateHeader.h"
 #include "IPlugVSTEntry.h"
 
 namespace {
 
 constexpr int kGridSteps = 8;  // automation writes k / 8
 constexpr int kFrames = 256;
-constexpr int32_t kStateMagic = 0x70666674;
 const char* const kProgramNames[] = {"stress A", "stress B"};
 
 VstIntPtr SilentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
@@ -137,7 +137,7 @@ class InstanceStress : public ::testing::Test {
   // A state made of known values, chosen by a counter.
   std::vector<uint8_t> MixedState(unsigned seed) const {
     std::vector<uint8_t> bytes(8, 0);
-    const int32_t header[2] = {kStateMagic, 0x00010000};
+    const int32_t header[2] = {kStateMagic, kStateVersion};
     std::memcpy(bytes.data(), header, sizeof header);
     for (size_t i = 0; i < truth.size(); ++i) {
       const std::vector<double>& values = truth[i].values;
