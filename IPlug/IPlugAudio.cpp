@@ -36,6 +36,7 @@ void ForEachPiece(int frames, int piece, Run run) {
 int IPlugBase::ScratchFrames() const { return static_cast<int>(mSilence.size()); }
 
 void IPlugBase::RunBlock(int frames) {
+  IPLUG_ASSERT_LOCK_HELD(mLock);
   ProcessBlock(mInputPtrs.empty() ? nullptr : mInputPtrs.data(),
                mOutputPtrs.empty() ? nullptr : mOutputPtrs.data(), frames);
 }

@@ -96,6 +96,7 @@ int IPlugBase::PluginVersion(bool decimal) const {
 }
 
 void IPlugBase::NotifyAllParamsChanged() {
+  IPLUG_ASSERT_LOCK_HELD(mLock);
   for (int i = 0; i < ParamCount(); ++i) ParamChanged(i);
 }
 

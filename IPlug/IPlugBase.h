@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "IPlugChunk.h"
+#include "IPlugHost.h"
 #include "IPlugLock.h"
 #include "IPlugParam.h"
 
@@ -53,9 +54,6 @@ struct IPlugOutChannel {
 class IPlugBase {
  public:
   static constexpr int kNameSize = 128;  // effect, product and vendor names
-  // Host numbers of the product table.
-  static constexpr int kHostUnknown = 0;
-  static constexpr int kHostNotAsked = -1;
 
   IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectName,
             const char* productName, const char* vendorName, int vendorVersion, int uniqueId,
@@ -133,7 +131,8 @@ class IPlugBase {
   bool OutputConnected(int ch) const;
   // Stores the host number of a product text and the host's version.
   void SetHost(const char* product, int version);
-  // The host table: the number of the first product word found, or 0.
+  // The host table: the number of the first product word found, or
+  // kHostUnknown.
   static int IdentifyHost(const char* product);
 
   IPlugLock& Lock() { return mLock; }

@@ -16,10 +16,23 @@ struct HostWord {
 
 // Searched in this order; the first word found wins.
 constexpr HostWord kHostTable[] = {
-    {"cubase", 3},   {"reaper", 1},    {"nuendo", 4},    {"cakewalk", 5}, {"samplitude", 8},
-    {"fruity", 7},   {"live", 9},      {"melodyne", 12}, {"vstmanlib", 13}, {"aulab", 14},
-    {"forte", 15},   {"chainer", 16},  {"audition", 17}, {"orion", 18},   {"sawstudio", 20},
-    {"logic", 21},   {"digital", 22},
+    {"cubase", kHostCubase},
+    {"reaper", kHostReaper},
+    {"nuendo", kHostNuendo},
+    {"cakewalk", kHostCakewalk},
+    {"samplitude", kHostSamplitude},
+    {"fruity", kHostFruity},
+    {"live", kHostLive},
+    {"melodyne", kHostMelodyne},
+    {"vstmanlib", kHostVstManLib},
+    {"aulab", kHostAULab},
+    {"forte", kHostForte},
+    {"chainer", kHostChainer},
+    {"audition", kHostAudition},
+    {"orion", kHostOrion},
+    {"sawstudio", kHostSAWStudio},
+    {"logic", kHostLogic},
+    {"digital", kHostDigital},
 };
 
 }  // namespace

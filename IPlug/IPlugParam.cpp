@@ -41,7 +41,7 @@ void IPlugParam::SetClampedValue(double v) {
   mValue = v < mMin ? mMin : (v > mMax ? mMax : v);
 }
 
-double IPlugParam::DbToAmplitude() const { return std::exp(0.1151292546497 * mValue); }
+double IPlugParam::DbToAmplitude() const { return std::exp(kNepersPerDecibel * mValue); }
 
 void IPlugParam::FormatDisplay(double x, bool isNormalized, char* out) const {
   double v = isNormalized ? mMin + x * (mMax - mMin) : x;

@@ -11,6 +11,10 @@ class IPlugParam {
  public:
   enum Kind { kUndefined = 0, kDouble = 4 };
   static constexpr int kTextSize = 32;
+  // ln(10) / 20 to thirteen digits: DbToAmplitude is exp(kNepersPerDecibel x
+  // value). Its gains differ in the last bits from the exact ratio's, and the
+  // output depends on them.
+  static constexpr double kNepersPerDecibel = 0.1151292546497;
 
   void DefineDouble(const char* name, double defaultValue, double minimum, double maximum,
                     double step, const char* label);

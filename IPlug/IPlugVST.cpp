@@ -122,7 +122,7 @@ void IPlugVST::HostSpecificSetup() {
   mHostSetupDone = true;
   int host = HostId();
   // These hosts may hand more buffers than they fill.
-  if (host == 15 || host == 17 || host == 18 || host == 20) {
+  if (host == kHostForte || host == kHostAudition || host == kHostOrion || host == kHostSAWStudio) {
     ConnectInputs(2, InputChannelCount() - 2, false);
     ConnectOutputs(2, OutputChannelCount() - 2, true);
   }

@@ -35,8 +35,12 @@ class IPlugVST : public IPlugBase {
   bool SendMidiMessages(const std::vector<IPlugMidiMessage>& msgs) override;
 
  private:
+  // The instance behind an AEffect the host passes back; null for none.
+  static IPlugVST* Instance(AEffect* effect);
+
   // The AEffect callbacks. Each recovers the instance from AEffect.object,
-  // holds the instance lock throughout and lets nothing escape to the host.
+  // holds the instance lock throughout and lets nothing escape to the host
+  // (GuardedCall).
   // Host user-interface thread.
   static VstIntPtr VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                  VstIntPtr value, void* ptr, float opt);

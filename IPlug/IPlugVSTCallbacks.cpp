@@ -1,16 +1,13 @@
-// The AEffect audio and parameter callbacks. Nothing thrown inside the plug-in
-// may reach the host: each callback ends any exception at the boundary.
+// The AEffect audio and parameter callbacks: each one holds the instance lock
+// throughout and runs through GuardedCall, so nothing thrown reaches the host.
 #include "DebugTrace.h"
 #include "IGraphics.h"
+#include "IPlugGuard.h"
 #include "IPlugVST.h"
 
-namespace {
-
-IPlugVST* Instance(AEffect* effect) {
+IPlugVST* IPlugVST::Instance(AEffect* effect) {
   return effect ? static_cast<IPlugVST*>(effect->object) : nullptr;
 }
-
-}  // namespace
 
 void IPlugVST::WantMidiIfNeeded() {
   if (mDoesMidi) CallHost(audioMasterWantMidi);
@@ -19,23 +16,21 @@ void IPlugVST::WantMidiIfNeeded() {
 namespace {
 
 // One audio callback of either precision: the instance lock for the whole
-// block, and nothing thrown reaches the host.
+// block.
 template <class Run>
-void AudioCallback(AEffect* effect, Run run) {
-  IPlugVST* plug = Instance(effect);
+void AudioCallback(IPlugVST* plug, Run run) {
   if (!plug) return;
-  try {
+  GuardedCall([&] {
     IPlugLockGuard lock(plug->Lock());
     run(*plug);
-  } catch (...) {
-  }
+  });
 }
 
 }  // namespace
 
 void IPlugVST::HostProcessAccumulate(AEffect* effect, float** inputs, float** outputs,
                                      VstInt32 frames) {
-  AudioCallback(effect, [&](IPlugVST& plug) {
+  AudioCallback(Instance(effect), [&](IPlugVST& plug) {
     plug.WantMidiIfNeeded();
     plug.ProcessHostFloat(inputs, outputs, frames, FloatWrite::kAccumulate);
   });
@@ -43,7 +38,7 @@ void IPlugVST::HostProcessAccumulate(AEffect* effect, float** inputs, float** ou
 
 void IPlugVST::HostProcessFloat(AEffect* effect, float** inputs, float** outputs,
                                 VstInt32 frames) {
-  AudioCallback(effect, [&](IPlugVST& plug) {
+  AudioCallback(Instance(effect), [&](IPlugVST& plug) {
     plug.WantMidiIfNeeded();
     plug.ProcessHostFloat(inputs, outputs, frames, FloatWrite::kReplace);
   });
@@ -51,7 +46,7 @@ void IPlugVST::HostProcessFloat(AEffect* effect, float** inputs, float** outputs
 
 void IPlugVST::HostProcessDouble(AEffect* effect, double** inputs, double** outputs,
                                  VstInt32 frames) {
-  AudioCallback(effect, [&](IPlugVST& plug) {
+  AudioCallback(Instance(effect), [&](IPlugVST& plug) {
     plug.WantMidiIfNeeded();
     plug.ProcessHostDouble(inputs, outputs, frames);
   });
@@ -60,21 +55,19 @@ void IPlugVST::HostProcessDouble(AEffect* effect, double** inputs, double** outp
 float IPlugVST::VSTGetParameter(AEffect* effect, VstInt32 index) {
   IPlugVST* plug = Instance(effect);
   if (!plug) return 0.0f;
-  TRACE_POINT("IPlugVST::VSTGetParameter", "%d", index);
-  try {
+  return GuardedCall(0.0f, [&] {
+    TRACE_POINT("IPlugVST::VSTGetParameter", "%d", index);
     IPlugLockGuard lock(plug->Lock());
     IPlugParam* param = plug->Param(index);
     return param ? static_cast<float>(param->Normalized()) : 0.0f;
-  } catch (...) {
-    return 0.0f;
-  }
+  });
 }
 
 void IPlugVST::VSTSetParameter(AEffect* effect, VstInt32 index, float value) {
   IPlugVST* plug = Instance(effect);
   if (!plug) return;
-  TRACE_POINT("IPlugVST::VSTSetParameter", "%d:%f", index, static_cast<double>(value));
-  try {
+  GuardedCall([&] {
+    TRACE_POINT("IPlugVST::VSTSetParameter", "%d:%f", index, static_cast<double>(value));
     IPlugLockGuard lock(plug->Lock());
     IPlugParam* param = plug->Param(index);
     // A NaN from the host is ignored: it would leave the plug-in silent.
@@ -82,6 +75,5 @@ void IPlugVST::VSTSetParameter(AEffect* effect, VstInt32 index, float value) {
     if (IGraphics* editor = plug->Editor()) editor->SetParamFromPlug(index, value, true);
     param->SetFromNormalized(value);
     plug->ParamChanged(index);
-  } catch (...) {
-  }
+  });
 }

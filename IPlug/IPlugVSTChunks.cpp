@@ -4,14 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "IPlugStateHeader.h"
 #include "IPlugVST.h"
-
-namespace {
-
-constexpr int32_t kStateMagic = 0x70666674;  // "tffp" in memory
-constexpr int32_t kStateVersion = 0x00010000;
-
-}  // namespace
 
 VstIntPtr IPlugVST::GetStateChunk(bool bank, void* ptr) {
   if (!ptr) return 0;
@@ -39,7 +33,7 @@ VstIntPtr IPlugVST::SetStateChunk(bool bank, VstIntPtr size, const void* data) {
   int position = 0;
   int32_t magic = 0;
   if (state.Read(0, &magic, sizeof magic) && magic == kStateMagic) {
-    position = state.Read(4, &version, sizeof version) ? 8 : -1;
+    position = state.Read(4, &version, sizeof version) ? kStateHeaderBytes : -1;
   }
   int result = LoadState(state, position);
   if (!(bank && version >= kStateVersion)) StoreCurrentPreset(nullptr);

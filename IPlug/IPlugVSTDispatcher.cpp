@@ -6,6 +6,7 @@
 
 #include "DebugTrace.h"
 #include "IGraphics.h"
+#include "IPlugGuard.h"
 #include "IPlugVST.h"
 
 namespace {
@@ -25,9 +26,9 @@ bool CopyOut(void* ptr, const char* text) {
 
 VstIntPtr IPlugVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                   VstIntPtr value, void* ptr, float opt) {
-  IPlugVST* plug = effect ? static_cast<IPlugVST*>(effect->object) : nullptr;
+  IPlugVST* plug = Instance(effect);
   if (!plug) return 0;
-  try {
+  return GuardedCall(VstIntPtr{0}, [&]() -> VstIntPtr {
     if (opcode == effClose) {
       {
         IPlugLockGuard lock(plug->Lock());
@@ -47,9 +48,7 @@ VstIntPtr IPlugVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 ind
     if (opcode == effIdle) return 0;
     TRACE_POINT("IPlugVST::VSTDispatcher", "%d(%s):%d:%d", opcode, "", index, static_cast<int>(value));
     return plug->Dispatch(opcode, index, value, ptr, opt);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,

@@ -1,5 +1,6 @@
 #include "IPlugVSTEntry.h"
 
+#include "IPlugGuard.h"
 #include "IPlugLock.h"
 
 namespace {
@@ -14,7 +15,7 @@ IPlugLock& CreationLock() {
 }  // namespace
 
 AEffect* VSTPluginMain(audioMasterCallback hostCallback) {
-  try {
+  return GuardedCall(static_cast<AEffect*>(nullptr), [&]() -> AEffect* {
     IPlugLockGuard lock(CreationLock());
     IPlugVST* plug = MakePlug(hostCallback);
     if (!plug) return nullptr;
@@ -22,7 +23,5 @@ AEffect* VSTPluginMain(audioMasterCallback hostCallback) {
     AEffect* effect = plug->Effect();
     if (effect->numPrograms < 1) effect->numPrograms = 1;
     return effect;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }

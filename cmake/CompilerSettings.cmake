@@ -22,6 +22,8 @@ endif()
 if(FERN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+  # Release-optimised, but with the contract checks of debug builds.
+  add_compile_definitions(FERN_CONTRACT_CHECKS)
 endif()
 
 if(WIN32)

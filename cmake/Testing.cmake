@@ -30,17 +30,31 @@ function(fern_add_gtest name)
   fern_test_environment(${name})
 endfunction()
 
+# fern_add_plugin_gtests(<prefix> SOURCES <files...> [LIBS <targets...>])
+# The same tests once per plug-in: <prefix>_kettleby and so on, each holding
+# its plug-in in-process (<Name>_core, reached through VSTPluginMain) and
+# knowing its name as FERN_PLUGIN_NAME. One plug-in per program: their
+# embedded resources use the same ids.
+function(fern_add_plugin_gtests prefix)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  foreach(plug ${FERN_PLUGINS})
+    string(TOLOWER ${plug} lower)
+    fern_add_gtest(${prefix}_${lower} SOURCES ${ARG_SOURCES} LIBS ${plug}_core fern_headless_editor ${ARG_LIBS})
+    target_compile_definitions(${prefix}_${lower} PRIVATE FERN_PLUGIN_NAME="${plug}")
+  endforeach()
+endfunction()
+
 # Gives a test program the paths of the built plug-in libraries as
-# KETTLEBY_PATH, TONARIUM_PATH and HARMONARD_PATH. Under Wine the Unix root is
-# drive Z:.
-function(fern_test_plugin_paths target)
+# FERN_KETTLEBY_LIBRARY, FERN_TONARIUM_LIBRARY and FERN_HARMONARD_LIBRARY, and
+# has them built first. Under Wine the Unix root is drive Z:.
+function(fern_test_plugin_libraries target)
   set(drive "")
   if(CMAKE_CROSSCOMPILING)
     set(drive "Z:")
   endif()
-  foreach(plug Kettleby Tonarium Harmonard)
+  foreach(plug ${FERN_PLUGINS})
     string(TOUPPER ${plug} upper)
-    target_compile_definitions(${target} PRIVATE "${upper}_PATH=\"${drive}$<TARGET_FILE:${plug}>\"")
+    target_compile_definitions(${target} PRIVATE "FERN_${upper}_LIBRARY=\"${drive}$<TARGET_FILE:${plug}>\"")
     add_dependencies(${target} ${plug})
   endforeach()
 endfunction()

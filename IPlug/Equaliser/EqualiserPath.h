@@ -1,6 +1,7 @@
 // The audio path the equalisers share: a bank of peaking bands per channel,
 // the output gain and the stereo meter. Each plug-in holds one by value and
-// calls it from its hooks, so the instance lock is always held.
+// calls it from its hooks, with the plug-in's instance lock held (checked in
+// debug and sanitizer builds).
 #pragma once
 
 #include "BiquadBank.h"
@@ -19,6 +20,7 @@ class EqualiserPath {
   // so that no section can be computed unstable.
   template <class CentreHz>
   void RecomputeSections(IPlugBase& plug, CentreHz centreHz) {
+    IPLUG_ASSERT_LOCK_HELD(plug.Lock());
     const double sampleRate = plug.SampleRate();
     for (int n = 0; n < mSections.Bands(); ++n) {
       mSections.SetPeaking(n, centreHz(n), sampleRate, plug.Param(mBandQ1 + n)->ClampedValue(),
@@ -30,8 +32,9 @@ class EqualiserPath {
   void SetOutputGain(double amplitude) { mOutputGain = amplitude; }
 
   // Audio thread: channels 0 and 1 through their cascades and the output
-  // gain, then the meters' ballistics, sent to the editor if there is one.
-  void ProcessBlock(double** inputs, double** outputs, int frames, IGraphics* editor);
+  // gain, then the meters' ballistics, sent to the plug-in's editor if it
+  // has one.
+  void ProcessBlock(IPlugBase& plug, double** inputs, double** outputs, int frames);
 
   const BiquadBank<Section>& Sections() const { return mSections; }
   const StereoMeter& Meter() const { return mMeter; }

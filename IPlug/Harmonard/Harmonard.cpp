@@ -30,5 +30,5 @@ void Harmonard::ParamChanged(int) {
 void Harmonard::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatios); }
 
 void Harmonard::ProcessBlock(double** inputs, double** outputs, int frames) {
-  mPath.ProcessBlock(inputs, outputs, frames, Editor());
+  mPath.ProcessBlock(*this, inputs, outputs, frames);
 }

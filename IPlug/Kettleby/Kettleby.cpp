@@ -36,5 +36,5 @@ void Kettleby::ParamChanged(int) {
 void Kettleby::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatios); }
 
 void Kettleby::ProcessBlock(double** inputs, double** outputs, int frames) {
-  mPath.ProcessBlock(inputs, outputs, frames, Editor());
+  mPath.ProcessBlock(*this, inputs, outputs, frames);
 }

@@ -41,5 +41,5 @@ void Tonarium::ResetState() { RecomputeSections(); }
 
 void Tonarium::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.SetOutputGain(Param(kGain)->DbToAmplitude());
-  mPath.ProcessBlock(inputs, outputs, frames, Editor());
+  mPath.ProcessBlock(*this, inputs, outputs, frames);
 }

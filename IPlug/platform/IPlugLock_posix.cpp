@@ -20,6 +20,8 @@ IPlugLock::IPlugLock() {
 
 IPlugLock::~IPlugLock() { pthread_mutex_destroy(Mutex(mStorage)); }
 
-void IPlugLock::Enter() { pthread_mutex_lock(Mutex(mStorage)); }
+void IPlugLock::Acquire() { pthread_mutex_lock(Mutex(mStorage)); }
 
-void IPlugLock::Leave() { pthread_mutex_unlock(Mutex(mStorage)); }
+void IPlugLock::Release() { pthread_mutex_unlock(Mutex(mStorage)); }
+
+std::uintptr_t IPlugLock::CallerThread() { return static_cast<std::uintptr_t>(pthread_self()); }

@@ -14,6 +14,8 @@ IPlugLock::IPlugLock() { InitializeCriticalSection(new (mStorage) CRITICAL_SECTI
 
 IPlugLock::~IPlugLock() { DeleteCriticalSection(Section(mStorage)); }
 
-void IPlugLock::Enter() { EnterCriticalSection(Section(mStorage)); }
+void IPlugLock::Acquire() { EnterCriticalSection(Section(mStorage)); }
 
-void IPlugLock::Leave() { LeaveCriticalSection(Section(mStorage)); }
+void IPlugLock::Release() { LeaveCriticalSection(Section(mStorage)); }
+
+std::uintptr_t IPlugLock::CallerThread() { return GetCurrentThreadId(); }

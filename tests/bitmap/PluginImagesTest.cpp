@@ -18,19 +18,9 @@ struct Image {
 
 struct Plugin {
   const char* name;
-  const char* library;  // empty when this build has no such plug-in embedding its images
+  const char* library;
   std::vector<Image> images;
 };
-
-#ifndef FERN_KETTLEBY_LIBRARY
-#define FERN_KETTLEBY_LIBRARY ""
-#endif
-#ifndef FERN_TONARIUM_LIBRARY
-#define FERN_TONARIUM_LIBRARY ""
-#endif
-#ifndef FERN_HARMONARD_LIBRARY
-#define FERN_HARMONARD_LIBRARY ""
-#endif
 
 const Image kKnob60 = {0, 60, 7260};
 
@@ -53,7 +43,6 @@ class PluginImages : public testing::TestWithParam<Plugin> {};
 
 TEST_P(PluginImages, AreEmbeddedWithTheirSizes) {
   const Plugin& plugin = GetParam();
-  if (!*plugin.library) GTEST_SKIP() << plugin.name << " does not embed its images in this build";
   void* module = LoadTestLibrary(plugin.library);
   ASSERT_NE(module, nullptr) << plugin.library;
   for (const Image& image : plugin.images) {

@@ -14,7 +14,7 @@ using vsthost::VstInstance;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-const char* const kPlugins[] = {KETTLEBY_PATH, TONARIUM_PATH, HARMONARD_PATH};
+const char* const kPlugins[] = {FERN_KETTLEBY_LIBRARY, FERN_TONARIUM_LIBRARY, FERN_HARMONARD_LIBRARY};
 
 std::unique_ptr<VstInstance> Open(const char* path, EntryPoint entry = EntryPoint::VSTPluginMain) {
   std::string error;
@@ -61,7 +61,7 @@ TEST(EntryPoints, BothExportsBehaveIdentically) {
 }
 
 TEST(EntryPoints, KettlebyBand9LiftsEightHundredHertzByTwelveDecibels) {
-  auto plug = Open(KETTLEBY_PATH);
+  auto plug = Open(FERN_KETTLEBY_LIBRARY);
   ASSERT_TRUE(plug);
   plug->SetParameter(plug->FindParameter("Band 9 Gain"), 1.0f);
   const int frames = 48000;
@@ -83,7 +83,7 @@ TEST(EntryPoints, KettlebyBand9LiftsEightHundredHertzByTwelveDecibels) {
 
 TEST(EntryPoints, OversizedFloatBlocksAreProcessedWhole) {
   // A host that breaks its announced block size still gets every frame.
-  auto plug = Open(KETTLEBY_PATH);
+  auto plug = Open(FERN_KETTLEBY_LIBRARY);
   ASSERT_TRUE(plug);
   plug->SetBlockSize(64);
   std::vector<float> in(5000, 0.5f), out(5000, 0.0f);

@@ -28,6 +28,7 @@ TEST(Base, ChannelConfigurations) {
 
 TEST(Base, DefaultProcessCopiesInputsAndSilencesTheRest) {
   PassThrough plug("1-2");
+  IPlugLockGuard lock(plug.Lock());  // as the audio callbacks hold it
   std::vector<double> in = {0.5, -0.25, 1.0};
   std::vector<double> out0(3, 9.0), out1(3, 9.0);
   double* inputs[] = {in.data()};
@@ -39,6 +40,7 @@ TEST(Base, DefaultProcessCopiesInputsAndSilencesTheRest) {
 
 TEST(Base, BlockFramesZeroScratchOnlyWhenChanged) {
   PassThrough plug("1-1 2-2");
+  IPlugLockGuard lock(plug.Lock());
   plug.ConnectInputs(1, 1, false);
   std::vector<float> in(4, 0.5f), out0(4), out1(4);
   float* inputs[] = {in.data()};
@@ -54,6 +56,7 @@ TEST(Base, BlockFramesZeroScratchOnlyWhenChanged) {
 TEST(Base, HostileBlockSizesNeverOverrunScratch) {
   for (int blockSize : {-5, 0, 1, 7}) {
     PassThrough plug("1-1 2-2");
+    IPlugLockGuard lock(plug.Lock());
     plug.SetBlockFrames(blockSize);
     const int frames = 1000;
     std::vector<float> l(frames), r(frames), outL(frames), outR(frames);
@@ -74,6 +77,7 @@ TEST(Base, HostileBlockSizesNeverOverrunScratch) {
 
 TEST(Base, MissingHostBuffersReadSilenceAndWriteNowhere) {
   PassThrough plug("1-1 2-2");
+  IPlugLockGuard lock(plug.Lock());
   std::vector<double> out(8, 3.0);
   double* inputs[] = {nullptr, nullptr};
   double* outputs[] = {out.data(), nullptr};

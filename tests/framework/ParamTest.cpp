@@ -77,10 +77,17 @@ TEST(Param, DisplayTexts) {
   EXPECT_EQ(Display(whole, 1e300), "2147483647");
 }
 
-TEST(Param, DbToAmplitudeUsesTheThirteenDigitConstant) {
+// Pinned to the bit: gains from the exact ln(10) / 20 differ in the last
+// bits, and every rendered output with them.
+TEST(Param, DbToAmplitudeGivesTheStoredGainsToTheBit) {
+  struct Case {
+    double normalized, amplitude;
+  } cases[] = {{1.0, 0x1.fd93c1f526ce9p+1}, {0.75, 0x1.fec982d5bb834p+0}, {0.5, 1.0}, {0.0, 0x1.0137987dd70c8p-2}};
   IPlugParam p = Gain();
-  p.SetFromNormalized(1.0);
-  EXPECT_EQ(p.DbToAmplitude(), std::exp(0.1151292546497 * 12.0));
+  for (const Case& c : cases) {
+    p.SetFromNormalized(c.normalized);
+    EXPECT_EQ(p.DbToAmplitude(), c.amplitude) << p.PlainValue() << " dB";
+  }
 }
 
 TEST(Param, ClampedValueKeepsFiltersInRange) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kettleby.h"
+#include "StateBytes.h"
 #include "TestHost.h"
 
 namespace {
@@ -33,16 +34,6 @@ class Presets : public ::testing::Test {
   }
   VstIntPtr Load(std::vector<uint8_t> bytes, bool bank = false) {
     return Dispatch(effect, effSetChunk, bank ? 0 : 1, static_cast<VstIntPtr>(bytes.size()), bytes.data());
-  }
-  static std::vector<uint8_t> Block(std::vector<double> values, bool header) {
-    std::vector<uint8_t> bytes;
-    if (header) bytes = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
-    for (double v : values) {
-      uint8_t raw[8];
-      std::memcpy(raw, &v, 8);
-      bytes.insert(bytes.end(), raw, raw + 8);
-    }
-    return bytes;
   }
   double Value(int index) { return plug->Param(index)->PlainValue(); }
 
@@ -92,8 +83,9 @@ TEST_F(Presets, ChunkLayoutAndRoundTrip) {
   effect->setParameter(effect, 5, 0.9f);
   std::vector<uint8_t> chunk = Chunk(false);
   ASSERT_EQ(chunk.size(), 288u);
-  EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8),
-            (std::vector<uint8_t>{0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
+  // Stored sessions begin with these bytes.
+  EXPECT_EQ(std::string(chunk.begin(), chunk.begin() + 8), std::string("tffp\0\0\1\0", 8));
+  EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8), StateHeaderBytes());
   double tune;
   std::memcpy(&tune, chunk.data() + 8 + 17 * 8, 8);
   EXPECT_EQ(tune, Value(17));
@@ -108,15 +100,17 @@ TEST_F(Presets, ChunkLayoutAndRoundTrip) {
 
 TEST_F(Presets, BareAndShortBlocks) {
   std::vector<double> values(35, 2.0);
-  EXPECT_EQ(Load(Block(values, false)), 1);
+  EXPECT_EQ(Load(StateBlock(values, false)), 1);
   EXPECT_EQ(Value(17), 20.0);  // clamped into 20..80
   EXPECT_EQ(Value(3), 2.0);
 
-  EXPECT_EQ(Load(Block({-3.0}, true)), 0);
+  EXPECT_EQ(Load(StateBlock({-3.0}, true)), 0);
   EXPECT_EQ(Value(0), -3.0);
   EXPECT_EQ(Value(1), 0.0);
   EXPECT_EQ(Value(2), 2.0);
-  EXPECT_EQ(Load({0x74, 0x66, 0x66, 0x70, 0, 0}), 0);
+  std::vector<uint8_t> cut = StateHeaderBytes();
+  cut.resize(6);
+  EXPECT_EQ(Load(cut), 0);
 }
 
 TEST_F(Presets, HostileChunksChangeNothing) {
@@ -139,7 +133,7 @@ TEST_F(Presets, NonFiniteValuesInABlock) {
   values[1] = inf;
   values[2] = -inf;
   effect->setParameter(effect, 0, 0.75f);
-  EXPECT_EQ(Load(Block(values, true)), 1);
+  EXPECT_EQ(Load(StateBlock(values, true)), 1);
   EXPECT_DOUBLE_EQ(Value(0), 6.0);
   EXPECT_EQ(Value(1), 12.0);
   EXPECT_EQ(Value(2), -12.0);

@@ -185,8 +185,9 @@ TEST(ShellNull, CallbacksOnARecordWithoutInstance) {
 
 TEST(HostIdentification, ProductWords) {
   struct Case { const char* product; VstIntPtr version; int host; int hostVersion; } cases[] = {
-      {"REAPER", 41201, 1, 0x40C01}, {"Steinberg Nuendo", 0, 4, 0}, {"", 41201, 0, 0},
-      {"Cubase Live", 0, 3, 0}, {"delivery", 0, 9, 0}, {"Unheard Of", 100, 0, 0x100}};
+      {"REAPER", 41201, kHostReaper, 0x40C01}, {"Steinberg Nuendo", 0, kHostNuendo, 0},
+      {"", 41201, kHostUnknown, 0}, {"Cubase Live", 0, kHostCubase, 0}, {"delivery", 0, kHostLive, 0},
+      {"Unheard Of", 100, kHostUnknown, 0x100}};
   for (const Case& c : cases) {
     TestHost host;
     host.product = c.product;

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "IPlugStateHeader.h"
 #include "IPlugVST.h"
 #include "IPlugVSTEntry.h"
 
@@ -52,8 +53,6 @@ constexpr int kFramesPerInput = 32768;
 // A host's event list is as long as it needs, beyond the record's two
 // declared entries.
 constexpr int kMaxEvents = 8;
-constexpr int32_t kStateMagic = 0x70666674;
-constexpr int32_t kStateVersion = 0x00010000;
 
 [[noreturn]] void Fail(const char* what, int line) {
   std::fprintf(stderr, "PluginFuzzer.cpp:%d: invariant violated: %s\n", line, what);

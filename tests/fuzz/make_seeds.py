@@ -49,7 +49,7 @@ RATES = [44100, 48000, 88200, 96000, 192000, 32000, 22050, 16000, 11025, 8000]
  EFF_CAN_DO, EFF_GET_MIDI_KEY_NAME, EFF_GET_SPEAKER_ARRANGEMENT) = (
     0, 2, 4, 5, 6, 7, 8, 12, 13, 22, 23, 24, 25, 29, 33, 34, 42, 45, 47, 48, 50, 51, 66, 69)
 TEXT_OUT = {5, 6, 7, 8, 29, 45, 47, 48, 50}
-MAGIC = struct.pack("<ii", 0x70666674, 0x00010000)
+MAGIC = struct.pack("<ii", 0x70666674, 0x00010000)  # kStateMagic, kStateVersion (IPlugStateHeader.h)
 
 
 class Seed:

@@ -36,7 +36,7 @@ TEST(HarmonardEntry, AtZeroDecibelsOnlyHarmonardStillFilters) {
   struct Case {
     const char* path;
     bool bypasses;
-  } cases[] = {{KETTLEBY_PATH, true}, {TONARIUM_PATH, true}, {HARMONARD_PATH, false}};
+  } cases[] = {{FERN_KETTLEBY_LIBRARY, true}, {FERN_TONARIUM_LIBRARY, true}, {FERN_HARMONARD_LIBRARY, false}};
   for (const Case& c : cases) {
     auto plug = OpenLibrary(c.path);
     ASSERT_TRUE(plug);
@@ -58,7 +58,7 @@ TEST(HarmonardEntry, AtZeroDecibelsOnlyHarmonardStillFilters) {
 TEST(HarmonardEntry, AtTuneEightyTheBandsSitOnItsHarmonics) {
   const double bandHz[16] = {80,  120, 160, 240, 320, 400,  480,  560,
                              640, 720, 800, 880, 960, 1040, 1120, 1200};
-  auto plug = OpenLibrary(HARMONARD_PATH);
+  auto plug = OpenLibrary(FERN_HARMONARD_LIBRARY);
   ASSERT_TRUE(plug);
   plug->SetParameter(plug->FindParameter("Tune"), 1.0f);
   for (int k = 1; k <= 16; ++k) {

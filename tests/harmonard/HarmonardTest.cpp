@@ -115,7 +115,10 @@ TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
   plug->Param(TunedBands::kGain)->SetFromNormalized(0.75);  // +6 dB, not yet taken
   effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
   EXPECT_NEAR(levelDb(), 0.0, 1e-4);
-  plug->ParamChanged(TunedBands::kBandQ1);  // any index takes the gain
+  {
+    IPlugLockGuard lock(plug->Lock());
+    plug->ParamChanged(TunedBands::kBandQ1);  // any index takes the gain
+  }
   EXPECT_NEAR(levelDb(), 6.0, 0.05);
   effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
   EXPECT_NEAR(levelDb(), 6.0, 0.05);

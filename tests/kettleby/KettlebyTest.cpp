@@ -129,6 +129,6 @@ TEST_F(KettlebyTest, OutputGainSurvivesResetAndAllCallbacksAgree) {
   std::vector<double> u(in.begin(), in.end()), ur = u;
   double* uio[] = {u.data(), ur.data()};
   unity->processDoubleReplacing(unity, uio, uio, 300);
-  for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(d[i], u[i] * std::exp(0.1151292546497 * 6.0));
+  for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(d[i], u[i] * std::exp(IPlugParam::kNepersPerDecibel * 6.0));
   for (AEffect* e : {viaDouble, viaFloat, viaAccumulate, unity}) e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
 }

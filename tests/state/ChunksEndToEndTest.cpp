@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PluginLibraries.h"
+#include "StateBytes.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ using vsthost::ChunkKind;
 using vsthost::EntryPoint;
 using vsthost::VstInstance;
 
-const uint8_t kHeader[8] = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
 
 class Chunks : public ::testing::TestWithParam<PluginLibrary> {
  protected:
@@ -38,7 +38,7 @@ TEST_P(Chunks, ByteLayout) {
   for (ChunkKind kind : {ChunkKind::kProgram, ChunkKind::kBank}) {
     const std::vector<uint8_t> chunk = plugin->GetChunk(kind);
     ASSERT_EQ(chunk.size(), 8u + 8u * GetParam().params);
-    EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8), std::vector<uint8_t>(kHeader, kHeader + 8));
+    EXPECT_EQ(std::vector<uint8_t>(chunk.begin(), chunk.begin() + 8), StateHeaderBytes());
     const uint8_t six[8] = {0, 0, 0, 0, 0, 0, 0x18, 0x40};  // 6.0, little-endian
     EXPECT_EQ(std::vector<uint8_t>(chunk.begin() + 8, chunk.begin() + 16), std::vector<uint8_t>(six, six + 8));
     EXPECT_EQ(std::vector<uint8_t>(chunk.end() - 8, chunk.end()),

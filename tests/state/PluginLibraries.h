@@ -1,7 +1,5 @@
-// The three plug-in libraries as a host finds them, and a host that loads
-// them through their exported entry points. The tests run in the build
-// folder and name each library by its path relative to it (FERN_<NAME>_FILE),
-// which works for Linux paths and under wine alike.
+// The three plug-in libraries as a host finds them (FERN_<NAME>_LIBRARY), and
+// a host that loads them through their exported entry points.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,9 +23,9 @@ struct PluginLibrary {
 // bandwidth of 1 octave.
 inline const std::vector<PluginLibrary>& PluginLibraries() {
   static const std::vector<PluginLibrary> libraries = {
-      {"Kettleby", FERN_KETTLEBY_FILE, 35, {0, 0, 0, 0, 0, 0, 0x00, 0x00}},
-      {"Tonarium", FERN_TONARIUM_FILE, 217, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
-      {"Harmonard", FERN_HARMONARD_FILE, 34, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+      {"Kettleby", FERN_KETTLEBY_LIBRARY, 35, {0, 0, 0, 0, 0, 0, 0x00, 0x00}},
+      {"Tonarium", FERN_TONARIUM_LIBRARY, 217, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
+      {"Harmonard", FERN_HARMONARD_LIBRARY, 34, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}},
   };
   return libraries;
 }

@@ -1,6 +1,6 @@
-// One instance of each plug-in under four host threads at once: audio blocks
-// in all three callbacks, parameter automation, program changes with chunk
-// saves and loads, and display-text reads. Every value any thread writes
+// One instance of the plug-in this executable holds, under four host threads
+// at once: audio blocks in all three callbacks, parameter automation, program
+// changes with chunk saves and loads, and display-text reads. Every value any thread writes
 // comes from a small known set per parameter, so whatever another thread
 // reads (a saved chunk, a normalized value, a display text, a program name)
 // must be whole and one of the values written: a torn or half-loaded state
@@ -17,21 +17,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "Harmonard.h"
-#include "Kettleby.h"
-#include "Tonarium.h"
+#include "IPlugStateHeader.h"
+#include "IPlugVSTEntry.h"
 
 namespace {
 
 constexpr int kGridSteps = 8;  // automation writes k / 8
 constexpr int kFrames = 256;
-constexpr int32_t kStateMagic = 0x70666674;
 const char* const kProgramNames[] = {"stress A", "stress B"};
 
 VstIntPtr SilentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
@@ -61,19 +58,12 @@ uint64_t Bits(double v) {
   return bits;
 }
 
-struct PluginCase {
-  const char* name;
-  std::function<IPlugVST*()> make;
-};
-
-std::string CaseName(const ::testing::TestParamInfo<PluginCase>& info) { return info.param.name; }
-
-class InstanceStress : public ::testing::TestWithParam<PluginCase> {
+class InstanceStress : public ::testing::Test {
  protected:
   void SetUp() override {
-    plug = GetParam().make();
-    plug->AddFallbackPreset();
-    effect = plug->Effect();
+    effect = VSTPluginMain(SilentHost);
+    ASSERT_NE(effect, nullptr);
+    plug = static_cast<IPlugVST*>(effect->object);
     Dispatch(effOpen);
     Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
     Dispatch(effSetBlockSize, 0, kFrames);
@@ -147,7 +137,7 @@ class InstanceStress : public ::testing::TestWithParam<PluginCase> {
   // A state made of known values, chosen by a counter.
   std::vector<uint8_t> MixedState(unsigned seed) const {
     std::vector<uint8_t> bytes(8, 0);
-    const int32_t header[2] = {kStateMagic, 0x00010000};
+    const int32_t header[2] = {kStateMagic, kStateVersion};
     std::memcpy(bytes.data(), header, sizeof header);
     for (size_t i = 0; i < truth.size(); ++i) {
       const std::vector<double>& values = truth[i].values;
@@ -185,7 +175,7 @@ struct Worker {
   }
 };
 
-TEST_P(InstanceStress, FourHostThreadsSeeWholeStates) {
+TEST_F(InstanceStress, FourHostThreadsSeeWholeStates) {
   std::atomic<bool> stop{false};
   Worker audio, automation, programs, displays;
 
@@ -302,12 +292,5 @@ TEST_P(InstanceStress, FourHostThreadsSeeWholeStates) {
     EXPECT_EQ(workers[w]->faults.load(), 0) << names[w] << ": " << workers[w]->firstFault;
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Plugins, InstanceStress,
-    ::testing::Values(PluginCase{"Kettleby", [] { return static_cast<IPlugVST*>(new Kettleby(SilentHost)); }},
-                      PluginCase{"Tonarium", [] { return static_cast<IPlugVST*>(new Tonarium(SilentHost)); }},
-                      PluginCase{"Harmonard", [] { return static_cast<IPlugVST*>(new Harmonard(SilentHost)); }}),
-    CaseName);
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Initial cache of the ThreadSanitizer build (scripts/tsan.sh runs it):
 #   cmake -S . -B build/tsan -G Ninja -C tests/stress/TsanBuild.cmake
-#   cmake --build build/tsan --target stress_instance_test
+#   cmake --build build/tsan --target stress_instance_tests
 # Only test programs link there: the sanitizer runtime goes into executables,
 # not into the plug-in libraries.
 set(CMAKE_C_COMPILER clang CACHE STRING "")

@@ -21,7 +21,7 @@ class TonariumEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    plug = vsthost::VstInstance::Load(TONARIUM_PATH, vsthost::EntryPoint::VSTPluginMain,
+    plug = vsthost::VstInstance::Load(FERN_TONARIUM_LIBRARY, vsthost::EntryPoint::VSTPluginMain,
                                       vsthost::HostIdentity{}, &error);
     ASSERT_TRUE(plug) << error;
     plug->Open();
@@ -79,7 +79,7 @@ TEST_F(TonariumEntryTest, AtZeroDecibelsTheInputPassesRoundedToSinglePrecision) 
 TEST(TonariumHostTool, InfoListsEveryParameterWithLabelAndDisplayText) {
   std::ostringstream out, err;
   int status = vsthost::RunVsthost(
-      {"info", TONARIUM_PATH, "--set", "A4 Gain=0.75", "--set", "G#4 Q=0"}, out, err);
+      {"info", FERN_TONARIUM_LIBRARY, "--set", "A4 Gain=0.75", "--set", "G#4 Q=0"}, out, err);
   ASSERT_EQ(status, 0) << err.str();
 
   std::istringstream lines(out.str());

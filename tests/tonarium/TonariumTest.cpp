@@ -144,7 +144,7 @@ TEST_F(TonariumTest, BandsAtZeroDecibelsBypassAndEachBlockReadsTheOutputGain) {
   const float gains[] = {0.5f, 0.75f, 0.0f, -0.5f};
   for (float normalized : gains) {
     plug->Param(Tonarium::kGain)->SetFromNormalized(normalized);
-    double factor = std::exp(0.1151292546497 * plug->Param(Tonarium::kGain)->PlainValue());
+    double factor = std::exp(IPlugParam::kNepersPerDecibel * plug->Param(Tonarium::kGain)->PlainValue());
     std::vector<double> left = Noise(3000, 1), right = Noise(3000, 2);
     std::vector<double> dryL = left, dryR = right;
     RunDouble(effect, left, right);
@@ -181,7 +181,7 @@ TEST_F(TonariumTest, ParamChangedRepaintsTheBackgroundOnlyAndBlocksFeedTheMeters
   left[10] = 0.5;
   right[20] = -0.25;
   RunDouble(effect, left, right);
-  const double gain = std::exp(0.1151292546497 * 6.0);
+  const double gain = std::exp(IPlugParam::kNepersPerDecibel * 6.0);
   EXPECT_DOUBLE_EQ(plug->Path().Meter().level[0], 0.1 * 0.5 * gain);
   EXPECT_DOUBLE_EQ(plug->Path().Meter().level[1], 0.1 * 0.25 * gain);
   EXPECT_EQ(plug->Path().Meter().control[0], 2);

@@ -1,0 +1,27 @@
+// The boundary between the host and the plug-in. Every call that enters from
+// the host (the entry point, the dispatcher, the audio and parameter
+// callbacks, later the editor's window procedures) runs its body through
+// GuardedCall: an exception thrown inside ends there and the host gets the
+// fallback answer, never the exception.
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+template <class Body>
+auto GuardedCall(std::invoke_result_t<Body&> fallback, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+// For a call that answers nothing.
+template <class Body>
+void GuardedCall(Body&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
+}
