@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "IBitmapControls.h"
 #include "IPlugBase.h"
@@ -12,14 +13,20 @@
 namespace {
 
 // The decimal number at the start of a text, after white space; 0 when there
-// is none. Independent of the process's locale, which the host owns.
+// is none, infinite or 0 when it is beyond a double. Independent of the
+// process's locale, which the host owns.
 double ReadDecimal(const char* text) {
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
   if (*text == '+') ++text;
   double value = 0.0;
-  const char* end = text + std::strlen(text);
-  if (std::from_chars(text, end, value).ec != std::errc()) return 0.0;
-  return value;
+  const std::from_chars_result read = std::from_chars(text, text + std::strlen(text), value);
+  if (read.ec == std::errc::result_out_of_range) {
+    const std::string_view number(text, static_cast<size_t>(read.ptr - text));
+    const size_t exponent = number.find_first_of("eE");
+    if (exponent != std::string_view::npos && number[exponent + 1] == '-') return 0.0;
+    return text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
+  return read.ec == std::errc() ? value : 0.0;
 }
 
 // A pointer step as an int, whatever the coordinates were.

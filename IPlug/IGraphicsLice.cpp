@@ -48,6 +48,21 @@ PixPixel Pack(const IRgba& c) {
 
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
+// Writes the colour into every pixel of a row or column run, its ends
+// included and clamped to the surface; nothing when the run is reversed.
+void FillRun(PixBitmap* surface, PixPixel colour, int x1, int y1, int x2, int y2) {
+  if (!surface || !surface->Bits() || x2 < x1 || y2 < y1) return;
+  const int w = surface->Width(), h = surface->Height();
+  x1 = Clamp(x1, 0, w - 1);
+  x2 = Clamp(x2, 0, w - 1);
+  y1 = Clamp(y1, 0, h - 1);
+  y2 = Clamp(y2, 0, h - 1);
+  for (int y = y1; y <= y2; ++y) {
+    PixPixel* row = PixRow(*surface, y);
+    for (int x = x1; x <= x2; ++x) row[x] = colour;
+  }
+}
+
 bool SameText(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
     if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) {
@@ -209,20 +224,9 @@ IBitmapRef IGraphicsLice::CroppedCopy(const IBitmapRef& bitmap, const IBounds& b
 }
 
 void IGraphicsLice::PlotVerticalLine(const IRgba& colour, int x, int y1, int y2) {
-  if (!mDrawSurface || !mDrawSurface->Bits() || y2 < y1) return;
-  const int w = mDrawSurface->Width(), h = mDrawSurface->Height();
-  x = Clamp(x, 0, w - 1);
-  y1 = Clamp(y1, 0, h - 1);
-  y2 = Clamp(y2, 0, h - 1);
-  for (int y = y1; y <= y2; ++y) PixRow(*mDrawSurface, y)[x] = Pack(colour);
+  FillRun(mDrawSurface.get(), Pack(colour), x, y1, x, y2);
 }
 
 void IGraphicsLice::PlotHorizontalLine(const IRgba& colour, int y, int x1, int x2) {
-  if (!mDrawSurface || !mDrawSurface->Bits() || x2 < x1) return;
-  const int w = mDrawSurface->Width(), h = mDrawSurface->Height();
-  y = Clamp(y, 0, h - 1);
-  x1 = Clamp(x1, 0, w - 1);
-  x2 = Clamp(x2, 0, w - 1);
-  PixPixel* row = PixRow(*mDrawSurface, y);
-  for (int x = x1; x <= x2; ++x) row[x] = Pack(colour);
+  FillRun(mDrawSurface.get(), Pack(colour), x1, y, x2, y);
 }

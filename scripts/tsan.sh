@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the instance stress tests with ThreadSanitizer (clang) and runs them:
-# four host threads against one instance of each plug-in, for
+# four host threads and the editor's window thread (an open editor whose
+# meters the audio thread updates) against one instance of each plug-in, for
 # FERN_STRESS_SECONDS per plug-in (default 5). Any data race report, deadlock
 # or torn state fails it.
 #   usage: scripts/tsan.sh

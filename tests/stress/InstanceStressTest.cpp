@@ -1,6 +1,8 @@
 // One instance of the plug-in this executable holds, under four host threads
-// at once: audio blocks in all three callbacks, parameter automation, program
-// changes with chunk saves and loads, and display-text reads. Every value any thread writes
+// at once: audio blocks in all three callbacks (which feed the editor's
+// meters), parameter automation, program changes with chunk saves and loads,
+// and display-text reads; and the editor's window thread painting on its
+// timer while the user presses and double-clicks knobs. Every value any thread writes
 // comes from a small known set per parameter, so whatever another thread
 // reads (a saved chunk, a normalized value, a display text, a program name)
 // must be whole and one of the values written: a torn or half-loaded state
@@ -22,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "HeadlessEditor.h"
+#include "IBitmapControls.h"
 #include "IPlugStateHeader.h"
 #include "IPlugVSTEntry.h"
 
@@ -94,6 +98,9 @@ class InstanceStress : public ::testing::Test {
       ParamTruth& t = truth[i];
       t.name = Text(effGetParamName, i);
       t.label = Text(effGetParamLabel, i);
+      Remember(i);
+      // A double-click in the editor sends the default's normalized value back.
+      plug->SetParameterFromGUI(i, plug->Param(i)->Normalized());
       Remember(i);
       for (int k = 0; k <= kGridSteps; ++k) {
         effect->setParameter(effect, i, Grid(k));
@@ -177,7 +184,7 @@ struct Worker {
 
 TEST_F(InstanceStress, FourHostThreadsSeeWholeStates) {
   std::atomic<bool> stop{false};
-  Worker audio, automation, programs, displays;
+  Worker audio, automation, programs, displays, window;
 
   std::thread audioThread([&] {
     std::vector<float> in[2], out[2];
@@ -267,12 +274,51 @@ TEST_F(InstanceStress, FourHostThreadsSeeWholeStates) {
     displays.done = true;
   });
 
+  // The editor's window thread: timer ticks that paint what the others
+  // changed, presses and double-clicks that reset knobs to their defaults,
+  // idle calls, and the window closed and opened again now and then.
+  std::thread windowThread([&] {
+    HeadlessEditor* editor = HeadlessEditor::Of(*plug);
+    int parent = 0;
+    std::vector<const IControl*> knobs;
+    for (int i = 0; editor && i < editor->ControlCount(); ++i) {
+      if (dynamic_cast<const IKnobMultiControl*>(editor->Control(i))) knobs.push_back(editor->Control(i));
+    }
+    if (knobs.empty() || Dispatch(effEditOpen, 0, 0, &parent) != 1) window.Fault("the editor did not open");
+    long presented = 0;
+    const IMouseKeys left{true, false, false, false, false};
+    for (long r = 0; !stop.load() && !knobs.empty(); ++r) {
+      const IBounds& b = knobs[r % knobs.size()]->Bounds();
+      const int x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+      editor->RouteMouseDown(x, y, left);
+      editor->RouteMouseUp(x, y, left);
+      editor->RouteDoubleClick(x, y, left);
+      editor->RouteMouseUp(x, y, left);
+      Dispatch(effEditIdle);
+      editor->TimerStep();
+      presented += static_cast<long>(editor->presented.size());
+      editor->ClearRecords();
+      for (int meter : {2, 3}) {
+        const double v = editor->Control(meter)->Value();
+        if (!(v >= 0.0 && v <= 1.0)) window.Fault("a meter reads " + std::to_string(v));
+      }
+      if (r % 64 == 63) {
+        Dispatch(effEditClose);
+        Dispatch(effEditOpen, 0, 0, &parent);
+      }
+      window.rounds.fetch_add(1);
+    }
+    Dispatch(effEditClose);
+    if (presented == 0) window.Fault("the editor never painted");
+    window.done = true;
+  });
+
   const auto seconds = std::chrono::duration<double>(StressSeconds());
   std::this_thread::sleep_for(seconds);
   stop = true;
   // A thread stuck in a lock never finishes: fail rather than hang.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  Worker* workers[] = {&audio, &automation, &programs, &displays};
+  Worker* workers[] = {&audio, &automation, &programs, &displays, &window};
   for (Worker* w : workers) {
     while (!w->done && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -282,12 +328,16 @@ TEST_F(InstanceStress, FourHostThreadsSeeWholeStates) {
       std::abort();
     }
   }
-  for (std::thread* t : {&audioThread, &automationThread, &programThread, &displayThread}) t->join();
+  for (std::thread* t : {&audioThread, &automationThread, &programThread, &displayThread, &windowThread}) {
+    t->join();
+  }
 
-  const char* names[] = {"audio", "automation", "programs", "displays"};
-  std::printf("rounds: %ld blocks, %ld parameter sets, %ld program and chunk rounds, %ld text rounds\n",
-              audio.rounds.load(), automation.rounds.load(), programs.rounds.load(), displays.rounds.load());
-  for (int w = 0; w < 4; ++w) {
+  const char* names[] = {"audio", "automation", "programs", "displays", "window"};
+  std::printf("rounds: %ld blocks, %ld parameter sets, %ld program and chunk rounds, %ld text rounds, "
+              "%ld editor ticks\n",
+              audio.rounds.load(), automation.rounds.load(), programs.rounds.load(), displays.rounds.load(),
+              window.rounds.load());
+  for (int w = 0; w < 5; ++w) {
     EXPECT_GT(workers[w]->rounds.load(), 0) << names[w] << " never ran";
     EXPECT_EQ(workers[w]->faults.load(), 0) << names[w] << ": " << workers[w]->firstFault;
   }

@@ -83,7 +83,7 @@ bool HeadlessEditor::PresentBounds(const IBounds& r) {
 }
 
 bool HeadlessEditor::DrawTextInBounds(const ITextStyle& style, const char* text, const IBounds& bounds) {
-  if (text) texts.push_back({style, text, bounds});
+  if (text && captureTexts) texts.push_back({style, text, bounds});
   return true;
 }
 

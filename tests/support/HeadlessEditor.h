@@ -61,6 +61,7 @@ class HeadlessEditor final : public IGraphicsLice {
   std::vector<TextDraw> texts;     // DrawTextInBounds, in order
   std::vector<std::string> webPages;
   bool webPageOpens = true;  // what OpenWebPage answers
+  bool captureTexts = true;  // false: text draws cost nothing (benchmarks)
   bool entryOpen = false;
   ITextEntryRequest entryRequest{};
   std::string entryText;
