@@ -143,9 +143,10 @@ void CascadeEngine<Section>::Filter(Section* sections, int first, int count, con
   }
   for (int c = 0; c < count; ++c) peaks[c] = 0.0;
   if (frames <= 0) return;
+  bool nonFinite[kWavefrontMaxChannels] = {};
   if (!kernels_) {
     for (int c = 0; c < count; ++c)
-      ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, peaks[c]);
+      nonFinite[c] = ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, peaks[c]);
   } else if (active_.empty()) {
     for (int c = 0; c < count; ++c) kernels_->throughFloat(in[c], out[c], frames, gain, &peaks[c]);
   } else {
@@ -161,29 +162,45 @@ void CascadeEngine<Section>::Filter(Section* sections, int first, int count, con
         chunkIn[c] = in[c] + done;
         chunkOut[c] = out[c] + done;
       }
-      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, peaks);
+      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, peaks, nonFinite);
       for (int ch = first; ch < first + count; ++ch) age_[ch] = std::min(age_[ch] + chunk, kAgeCap);
     }
   }
+  for (int c = 0; c < count; ++c)
+    if (nonFinite[c]) Recover(sections, first + c);
+}
+
+// Only a non-finite output can leave a non-finite value in the history: an
+// infinity or NaN in a section's history makes that section's output, and so
+// the cascade's, non-finite at the same sample. Whatever the output shows,
+// only histories that hold such a value are cleared.
+template <class Section>
+void CascadeEngine<Section>::Recover(Section* sections, int channel) {
+  Release(sections, channel);
+  Section* cascade = sections + channel * bands_;
+  for (int band = 0; band < bands_; ++band) cascade[band].RecoverHistory();
 }
 
 template <class Section>
-void CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames,
+bool CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames,
                                              double gain, double& peak) const {
+  bool nonFinite = false;
   for (int i = 0; i < frames; ++i) {
     float v = static_cast<float>(in[i]);
     for (int band : active_) v = cascade[band].ProcessSample(v);
+    nonFinite = nonFinite || !Section::IsFinite(v);
     out[i] = static_cast<double>(v) * gain;
     const double magnitude = std::fabs(out[i]);
     if (magnitude > peak) peak = magnitude;
   }
+  return nonFinite;
 }
 
 // Runs the chunk untested when that may be exact, and tested when the run
 // cannot vouch for it (see Wavefront.h).
 template <class Section>
 void CascadeEngine<Section>::RunGroups(int first, int count, const double* const* in, double* const* out,
-                                       int frames, double gain, double* peaks) {
+                                       int frames, double gain, double* peaks, bool* nonFinite) {
   bool negativeZero = false;
   for (int c = 0; c < count; ++c) negativeZero = kernels_->toFloats(in[c], buffers_[c][0], frames) || negativeZero;
   if (untestedAllowed_ && !negativeZero && untestedPause_ == 0) {
@@ -194,7 +211,7 @@ void CascadeEngine<Section>::RunGroups(int first, int count, const double* const
         startPeaks[c] = peaks[c];
         std::copy_n(Pipeline(first + c), historyFloats_, backups_ + c * historyStride_);
       }
-      RunAndConvert(first, count, false, out, frames, gain, peaks);
+      RunAndConvert(first, count, false, out, frames, gain, peaks, nonFinite);
       if (!watch.Tripped()) return;
       for (int c = 0; c < count; ++c) {
         peaks[c] = startPeaks[c];
@@ -205,12 +222,12 @@ void CascadeEngine<Section>::RunGroups(int first, int count, const double* const
   } else if (untestedPause_ > 0) {
     --untestedPause_;
   }
-  RunAndConvert(first, count, true, out, frames, gain, peaks);
+  RunAndConvert(first, count, true, out, frames, gain, peaks, nonFinite);
 }
 
 template <class Section>
 void CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, double* const* out, int frames,
-                                           double gain, double* peaks) {
+                                           double gain, double* peaks, bool* nonFinite) {
   const auto& runs = tested ? kernels_->tested : kernels_->untested;
   WavefrontChannel channels[kWavefrontMaxChannels];
   for (int c = 0; c < count; ++c) channels[c].out = buffers_[c][0];
@@ -222,7 +239,8 @@ void CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, do
     }
     runs[count - 1][group.vectors - 1](group.wave, channels, frames);
   }
-  for (int c = 0; c < count; ++c) kernels_->toDoubles(channels[c].out, out[c], frames, gain, &peaks[c]);
+  for (int c = 0; c < count; ++c)
+    nonFinite[c] = kernels_->toDoubles(channels[c].out, out[c], frames, gain, &peaks[c]) || nonFinite[c];
 }
 
 // The pipeline starts from the sections' history; spare lanes from y1 = y2 = 1.

@@ -12,6 +12,9 @@
 // samples ahead of where the scalar loop would have it; CopyHistory and Release
 // give the exact per-section history whenever it is wanted. The plan takes
 // its coefficients from channel 0: BiquadBank keeps every channel's equal.
+//
+// A block whose output holds an infinity or a NaN hands the channel's history
+// back to the sections and clears the histories that hold one.
 #pragma once
 
 #include <vector>
@@ -55,12 +58,17 @@ class CascadeEngine {
   // Channels first .. first + count - 1, as ProcessStereo describes.
   void Filter(Section* sections, int first, int count, const double* const* in, double* const* out, int frames,
               double gain, double* peaks);
-  void ProcessOneByOne(Section* cascade, const double* in, double* out, int frames, double gain, double& peak) const;
+  // These answer (or OR into nonFinite[c]) whether any output was an
+  // infinity or a NaN.
+  bool ProcessOneByOne(Section* cascade, const double* in, double* out, int frames, double gain, double& peak) const;
   void Acquire(const Section* cascade, int channel);
   void RunGroups(int first, int count, const double* const* in, double* const* out, int frames, double gain,
-                 double* peaks);
+                 double* peaks, bool* nonFinite);
   // The groups over the floats in buffers_[c][0], then the way back to doubles.
-  void RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks);
+  void RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks,
+                     bool* nonFinite);
+  // Clears every history of the channel that holds an infinity or a NaN.
+  void Recover(Section* sections, int channel);
   const float* Settled(int channel);
   int LaneOffset(int row, int rows, int section) const;
   float* Pipeline(int channel) { return pipelines_ + channel * historyStride_; }

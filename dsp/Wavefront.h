@@ -67,10 +67,11 @@ struct WavefrontKernels {
   WavefrontSettle settle[kWavefrontMaxVectors];
   // Block conversions, rounding as the scalar casts do. `floats` aligned to a
   // vector. The way in answers whether any float is -0. The way back scales
-  // by `gain` in double precision and raises *peak to the largest magnitude
-  // written (NaNs never count).
+  // by `gain` in double precision, raises *peak to the largest magnitude
+  // written (NaNs never count) and answers whether any float was an infinity
+  // or a NaN.
   bool (*toFloats)(const double* in, float* floats, int frames);
-  void (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
+  bool (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
   // Both ways at once, for banks with no active section; out may equal in.
   void (*throughFloat)(const double* in, double* out, int frames, double gain, double* peak);
 };

@@ -365,24 +365,29 @@ struct PeakTracker {
 
 // Each vector of floats as two halves of doubles; tail scalar.
 template <class Isa>
-void ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
+bool ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
   constexpr int kHalf = Isa::kWidth / 2;
   const typename Isa::DVec scale = Isa::DBroadcast(gain);
   PeakTracker<Isa> tracker(*peak);
+  typename Isa::NonFinite nonFinite = Isa::NoNonFinite();
   int i = 0;
   for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
     const typename Isa::Vec v = Isa::Load(floats + i);
+    nonFinite = Isa::AddNonFinite(nonFinite, v);
     const typename Isa::DVec lo = Isa::DMul(Isa::WidenLow(v), scale), hi = Isa::DMul(Isa::WidenHigh(v), scale);
     Isa::DStoreu(out + i, lo);
     Isa::DStoreu(out + i + kHalf, hi);
     tracker.Add(lo, 0);
     tracker.Add(hi, 1);
   }
+  bool any = Isa::AnyNonFinite(nonFinite);
   for (; i < frames; ++i) {
+    any = any || !__builtin_isfinite(floats[i]);
     out[i] = static_cast<double>(floats[i]) * gain;
     tracker.Add(out[i]);
   }
   *peak = tracker.Result();
+  return any;
 }
 
 template <class Isa>

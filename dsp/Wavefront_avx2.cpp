@@ -31,6 +31,15 @@ struct Avx2 {
     return _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_castps_si256(v), negativeZero));
   }
   static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return !_mm256_testz_si256(seen, seen); }
+  // Whether any lane so far held an infinity or a NaN (exponent all ones).
+  using NonFinite = __m256i;
+  static WAVEFRONT_INLINE NonFinite NoNonFinite() { return _mm256_setzero_si256(); }
+  static WAVEFRONT_INLINE NonFinite AddNonFinite(NonFinite seen, Vec v) {
+    const __m256i exponent = _mm256_set1_epi32(0x7f800000);
+    return _mm256_or_si256(seen,
+                           _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent));
+  }
+  static WAVEFRONT_INLINE bool AnyNonFinite(NonFinite seen) { return !_mm256_testz_si256(seen, seen); }
   using DVec = __m256d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm256_cvtps_pd(_mm256_castps256_ps128(v)); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)); }

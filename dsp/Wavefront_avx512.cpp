@@ -32,6 +32,14 @@ struct Avx512 {
     return seen | _mm512_cmpeq_epi32_mask(_mm512_castps_si512(v), negativeZero);
   }
   static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return seen != 0; }
+  // Whether any lane so far held an infinity or a NaN (exponent all ones).
+  using NonFinite = __mmask16;
+  static WAVEFRONT_INLINE NonFinite NoNonFinite() { return 0; }
+  static WAVEFRONT_INLINE NonFinite AddNonFinite(NonFinite seen, Vec v) {
+    const __m512i exponent = ExponentMask();
+    return seen | _mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_castps_si512(v), exponent), exponent);
+  }
+  static WAVEFRONT_INLINE bool AnyNonFinite(NonFinite seen) { return seen != 0; }
   using DVec = __m512d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm512_cvtps_pd(_mm512_castps512_ps256(v)); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) {

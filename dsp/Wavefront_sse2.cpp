@@ -29,6 +29,15 @@ struct Sse2 {
     return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_castps_si128(v), negativeZero));
   }
   static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return _mm_movemask_epi8(seen) != 0; }
+  // Whether any lane so far held an infinity or a NaN (exponent all ones),
+  // tested on the bits so that no floating-point flag goes up.
+  using NonFinite = __m128i;
+  static WAVEFRONT_INLINE NonFinite NoNonFinite() { return _mm_setzero_si128(); }
+  static WAVEFRONT_INLINE NonFinite AddNonFinite(NonFinite seen, Vec v) {
+    const __m128i exponent = _mm_set1_epi32(0x7f800000);
+    return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent));
+  }
+  static WAVEFRONT_INLINE bool AnyNonFinite(NonFinite seen) { return _mm_movemask_epi8(seen) != 0; }
   using DVec = __m128d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm_cvtps_pd(v); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
