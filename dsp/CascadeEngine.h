@@ -65,8 +65,11 @@ class CascadeEngine {
   void RunGroups(int first, int count, const double* const* in, double* const* out, int frames, double gain,
                  double* peaks, bool* nonFinite);
   // The groups over the floats in buffers_[c][0], then the way back to doubles.
-  void RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks,
+  // False when an untested run stopped early: nothing usable was written.
+  bool RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks,
                      bool* nonFinite);
+  enum class HistoryOutlook { kAtRest, kTiny, kOrdinary };
+  HistoryOutlook Outlook(int first, int count);
   // Clears every history of the channel that holds an infinity or a NaN.
   void Recover(Section* sections, int channel);
   const float* Settled(int channel);
@@ -83,10 +86,15 @@ class CascadeEngine {
   std::vector<Group> groups_;
   int historyFloats_ = 0;  // of a channel's pipeline that the groups use
   int historyStride_;
-  // Whether the plan allows the untested kernels (see Wavefront.h), and how
-  // many chunks to leave them alone after they needed the tested ones.
+  // Whether the plan allows the untested kernels (see Wavefront.h), whether
+  // the last chunk ran them, how many chunks to leave them alone after they
+  // needed the tested ones (unless the channels come to rest) and how long
+  // the next such pause lasts.
   bool untestedAllowed_ = false;
+  bool untestedWorked_ = false;
+  unsigned untestedStreak_ = 0;
   int untestedPause_ = 0;
+  int nextUntestedPause_ = 0;
   // Per channel: whether the engine holds its history, samples since it took
   // it (saturating), and whether the settled copy is current.
   std::vector<char> holding_, settledCurrent_;
