@@ -54,6 +54,7 @@ void BiquadBank<Section>::ProcessReference(int channel, const double* in, double
     for (int band = bands_ - 1; band >= 0; --band) v = cascade[band].ProcessSample(v);
     out[i] = static_cast<double>(v);
   }
+  for (int band = 0; band < bands_; ++band) cascade[band].RecoverHistory();
 }
 
 template <class Section>

@@ -26,14 +26,18 @@ class BiquadBank {
 
   // out[i] = double(cascade(float(in[i]))); out may equal in; any frames >= 0.
   // Bit-identical to ProcessReference on every instruction-set path, but
-  // bypassed sections cost nothing. Audio thread: no allocation.
+  // bypassed sections cost nothing. A block that leaves an infinity or a NaN
+  // in a section's history ends by clearing that history (RecoverHistory), so
+  // one bad input sample does not silence the channel for good. Audio
+  // thread: no allocation.
   void Process(int channel, const double* in, double* out, int frames);
   // Channels 0 and 1 (the bank needs both) as Process would run them, but
   // side by side, then out[c][i] *= gain in double precision; peaks[c]
   // becomes the largest |out[c][i]| of the block (NaNs never count, 0 for no
   // frames). out[c] may equal in[c]; each output comes from its own input.
   void ProcessStereo(const double* const in[2], double* const out[2], int frames, double gain, double peaks[2]);
-  // The straightforward per-sample loop, kept as the reference Process must match.
+  // The straightforward per-sample loop, then RecoverHistory on every section:
+  // the reference Process must match.
   void ProcessReference(int channel, const double* in, double* out, int frames);
 
   // Coefficients and history as the scalar section holds them.

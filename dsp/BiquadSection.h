@@ -1,7 +1,8 @@
 // One second-order recursive filter section in single precision: the filter
 // element of every band. Coefficients come from the cookbook formulas, computed
 // in double precision and stored normalised; the history survives every
-// recomputation and is only cleared by Clear.
+// recomputation and is only cleared by Clear, or by RecoverHistory once it
+// holds an infinity or a NaN.
 //
 // Two builds: the bypassing one remembers the gain it was computed for and
 // passes samples through, history frozen, while that gain is exactly 0 dB; the
@@ -46,6 +47,22 @@ struct BiquadSectionT : std::conditional_t<kBypass, BiquadStoredGain, BiquadNoSt
     y2 = y1;
     y1 = y;
     return y;
+  }
+
+  // An infinity or NaN in the history would stay there for good, since every
+  // later output depends on it: such a history starts again from zeros (the
+  // coefficients stay). A finite history is left alone. Answers whether it
+  // was cleared.
+  bool RecoverHistory() {
+    if (IsFinite(x1) && IsFinite(x2) && IsFinite(y1) && IsFinite(y2)) return false;
+    x1 = x2 = y1 = y2 = 0.0f;
+    return true;
+  }
+
+  static bool IsFinite(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits & 0x7f800000u) != 0x7f800000u;
   }
 
   // Zero and subnormal results become +0.0 so decaying tails end in exact

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "DenormalWatch.h"
 
@@ -15,8 +16,15 @@ constexpr int kWidestLanes = 16;
 // Ages only matter up to the longest group delay.
 constexpr int kAgeCap = 1 << 20;
 // Chunks that run tested after an untested one needed redoing: in a decaying
-// tail most would, and each would cost twice.
+// tail most would, and each would cost twice. The pause doubles with every
+// further redo, up to some ten seconds of audio at 48 kHz.
 constexpr int kUntestedPause = 8;
+constexpr int kLongestUntestedPause = 512;
+// History magnitudes below 2^-100 (the float's bits) make subnormal products
+// likely within a chunk; chunks between looks at the history while the
+// untested kernels work.
+constexpr std::uint32_t kTinyHistoryBits = (127u - 100u) << 23;
+constexpr unsigned kOutlookEvery = 8;
 
 const WavefrontKernels* KernelsFor(SimdPath path) {
 #if defined(__x86_64__)
@@ -94,6 +102,8 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
   untestedAllowed_ = true;
   for (int band : active_) untestedAllowed_ = untestedAllowed_ && cascade[band].b0 > 0.0f;
   untestedPause_ = 0;
+  nextUntestedPause_ = kUntestedPause;
+  untestedWorked_ = false;
   if (!kernels_ || active_.empty()) return;
 
   const int width = kernels_->width;
@@ -143,9 +153,10 @@ void CascadeEngine<Section>::Filter(Section* sections, int first, int count, con
   }
   for (int c = 0; c < count; ++c) peaks[c] = 0.0;
   if (frames <= 0) return;
+  bool nonFinite[kWavefrontMaxChannels] = {};
   if (!kernels_) {
     for (int c = 0; c < count; ++c)
-      ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, peaks[c]);
+      nonFinite[c] = ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, peaks[c]);
   } else if (active_.empty()) {
     for (int c = 0; c < count; ++c) kernels_->throughFloat(in[c], out[c], frames, gain, &peaks[c]);
   } else {
@@ -161,32 +172,67 @@ void CascadeEngine<Section>::Filter(Section* sections, int first, int count, con
         chunkIn[c] = in[c] + done;
         chunkOut[c] = out[c] + done;
       }
-      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, peaks);
+      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, peaks, nonFinite);
       for (int ch = first; ch < first + count; ++ch) age_[ch] = std::min(age_[ch] + chunk, kAgeCap);
     }
   }
+  for (int c = 0; c < count; ++c)
+    if (nonFinite[c]) Recover(sections, first + c);
+}
+
+// Only a non-finite output can leave a non-finite value in the history: an
+// infinity or NaN in a section's history makes that section's output, and so
+// the cascade's, non-finite at the same sample. Whatever the output shows,
+// only histories that hold such a value are cleared.
+template <class Section>
+void CascadeEngine<Section>::Recover(Section* sections, int channel) {
+  Release(sections, channel);
+  Section* cascade = sections + channel * bands_;
+  for (int band = 0; band < bands_; ++band) cascade[band].RecoverHistory();
 }
 
 template <class Section>
-void CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames,
+bool CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames,
                                              double gain, double& peak) const {
+  bool nonFinite = false;
   for (int i = 0; i < frames; ++i) {
     float v = static_cast<float>(in[i]);
     for (int band : active_) v = cascade[band].ProcessSample(v);
+    nonFinite = nonFinite || !Section::IsFinite(v);
     out[i] = static_cast<double>(v) * gain;
     const double magnitude = std::fabs(out[i]);
     if (magnitude > peak) peak = magnitude;
   }
+  return nonFinite;
 }
 
 // Runs the chunk untested when that may be exact, and tested when the run
 // cannot vouch for it (see Wavefront.h).
 template <class Section>
 void CascadeEngine<Section>::RunGroups(int first, int count, const double* const* in, double* const* out,
-                                       int frames, double gain, double* peaks) {
-  bool negativeZero = false;
-  for (int c = 0; c < count; ++c) negativeZero = kernels_->toFloats(in[c], buffers_[c][0], frames) || negativeZero;
-  if (untestedAllowed_ && !negativeZero && untestedPause_ == 0) {
+                                       int frames, double gain, double* peaks, bool* nonFinite) {
+  bool tinyInput = false;
+  for (int c = 0; c < count; ++c) tinyInput = kernels_->toFloats(in[c], buffers_[c][0], frames) || tinyInput;
+  // While the untested kernels work, a look at the history now and then
+  // sees a tail turning tiny before they fail on it. After a tested chunk:
+  // back to untested once the tails have died out or, the pause over, unless
+  // the history is tiny.
+  bool untested = false;
+  if (untestedAllowed_ && !tinyInput) {
+    const bool look = !untestedWorked_ || ++untestedStreak_ % kOutlookEvery == 0;
+    const HistoryOutlook outlook = look ? Outlook(first, count) : HistoryOutlook::kOrdinary;
+    if (untestedWorked_) {
+      untested = outlook != HistoryOutlook::kTiny;
+    } else if (outlook == HistoryOutlook::kAtRest) {
+      untested = true;
+    } else if (untestedPause_ > 0) {
+      --untestedPause_;
+    } else {
+      untested = outlook == HistoryOutlook::kOrdinary;
+    }
+  }
+  untestedWorked_ = false;
+  if (untested) {
     DenormalWatch watch;
     if (watch.Armed()) {
       double startPeaks[kWavefrontMaxChannels];
@@ -194,23 +240,52 @@ void CascadeEngine<Section>::RunGroups(int first, int count, const double* const
         startPeaks[c] = peaks[c];
         std::copy_n(Pipeline(first + c), historyFloats_, backups_ + c * historyStride_);
       }
-      RunAndConvert(first, count, false, out, frames, gain, peaks);
-      if (!watch.Tripped()) return;
+      if (RunAndConvert(first, count, false, out, frames, gain, peaks, nonFinite) && !watch.Tripped()) {
+        untestedWorked_ = true;
+        untestedPause_ = 0;
+        nextUntestedPause_ = kUntestedPause;
+        return;
+      }
       for (int c = 0; c < count; ++c) {
         peaks[c] = startPeaks[c];
         std::copy_n(backups_ + c * historyStride_, historyFloats_, Pipeline(first + c));
       }
-      untestedPause_ = kUntestedPause;
+      untestedPause_ = nextUntestedPause_;
+      nextUntestedPause_ = std::min(2 * nextUntestedPause_, kLongestUntestedPause);
     }
-  } else if (untestedPause_ > 0) {
-    --untestedPause_;
   }
-  RunAndConvert(first, count, true, out, frames, gain, peaks);
+  RunAndConvert(first, count, true, out, frames, gain, peaks, nonFinite);
+}
+
+// Whether the active sections of the run's channels hold only zeros (a tail
+// that has died out: worth trying the untested kernels again at once), or
+// some value so small that the next products are likely to be subnormal.
+template <class Section>
+typename CascadeEngine<Section>::HistoryOutlook CascadeEngine<Section>::Outlook(int first, int count) {
+  const int width = kernels_->width;
+  const int sections = static_cast<int>(active_.size());
+  bool zeros = true;
+  for (int ch = first; ch < first + count; ++ch)
+    for (int v = 0; v * width < sections; ++v) {
+      const int lanes = std::min(width, sections - v * width);  // the top lanes of the vector
+      for (int row = 0; row < 4; ++row) {
+        const float* history = Pipeline(ch) + (v * 4 + row) * width + width - lanes;
+        for (int i = 0; i < lanes; ++i) {
+          std::uint32_t bits;
+          std::memcpy(&bits, &history[i], sizeof bits);
+          bits &= 0x7fffffffu;
+          if (bits == 0) continue;
+          if (bits < kTinyHistoryBits) return HistoryOutlook::kTiny;
+          zeros = false;
+        }
+      }
+    }
+  return zeros ? HistoryOutlook::kAtRest : HistoryOutlook::kOrdinary;
 }
 
 template <class Section>
-void CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, double* const* out, int frames,
-                                           double gain, double* peaks) {
+bool CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, double* const* out, int frames,
+                                           double gain, double* peaks, bool* nonFinite) {
   const auto& runs = tested ? kernels_->tested : kernels_->untested;
   WavefrontChannel channels[kWavefrontMaxChannels];
   for (int c = 0; c < count; ++c) channels[c].out = buffers_[c][0];
@@ -220,9 +295,11 @@ void CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, do
       channels[c] = {Pipeline(first + c) + group.firstVector * 4 * kernels_->width, age_[first + c],
                      channels[c].out, filtered};
     }
-    runs[count - 1][group.vectors - 1](group.wave, channels, frames);
+    if (!runs[count - 1][group.vectors - 1](group.wave, channels, frames)) return false;
   }
-  for (int c = 0; c < count; ++c) kernels_->toDoubles(channels[c].out, out[c], frames, gain, &peaks[c]);
+  for (int c = 0; c < count; ++c)
+    nonFinite[c] = kernels_->toDoubles(channels[c].out, out[c], frames, gain, &peaks[c]) || nonFinite[c];
+  return true;
 }
 
 // The pipeline starts from the sections' history; spare lanes from y1 = y2 = 1.

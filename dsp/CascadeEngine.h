@@ -12,6 +12,9 @@
 // samples ahead of where the scalar loop would have it; CopyHistory and Release
 // give the exact per-section history whenever it is wanted. The plan takes
 // its coefficients from channel 0: BiquadBank keeps every channel's equal.
+//
+// A block whose output holds an infinity or a NaN hands the channel's history
+// back to the sections and clears the histories that hold one.
 #pragma once
 
 #include <vector>
@@ -55,12 +58,20 @@ class CascadeEngine {
   // Channels first .. first + count - 1, as ProcessStereo describes.
   void Filter(Section* sections, int first, int count, const double* const* in, double* const* out, int frames,
               double gain, double* peaks);
-  void ProcessOneByOne(Section* cascade, const double* in, double* out, int frames, double gain, double& peak) const;
+  // These answer (or OR into nonFinite[c]) whether any output was an
+  // infinity or a NaN.
+  bool ProcessOneByOne(Section* cascade, const double* in, double* out, int frames, double gain, double& peak) const;
   void Acquire(const Section* cascade, int channel);
   void RunGroups(int first, int count, const double* const* in, double* const* out, int frames, double gain,
-                 double* peaks);
+                 double* peaks, bool* nonFinite);
   // The groups over the floats in buffers_[c][0], then the way back to doubles.
-  void RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks);
+  // False when an untested run stopped early: nothing usable was written.
+  bool RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks,
+                     bool* nonFinite);
+  enum class HistoryOutlook { kAtRest, kTiny, kOrdinary };
+  HistoryOutlook Outlook(int first, int count);
+  // Clears every history of the channel that holds an infinity or a NaN.
+  void Recover(Section* sections, int channel);
   const float* Settled(int channel);
   int LaneOffset(int row, int rows, int section) const;
   float* Pipeline(int channel) { return pipelines_ + channel * historyStride_; }
@@ -75,10 +86,15 @@ class CascadeEngine {
   std::vector<Group> groups_;
   int historyFloats_ = 0;  // of a channel's pipeline that the groups use
   int historyStride_;
-  // Whether the plan allows the untested kernels (see Wavefront.h), and how
-  // many chunks to leave them alone after they needed the tested ones.
+  // Whether the plan allows the untested kernels (see Wavefront.h), whether
+  // the last chunk ran them, how many chunks to leave them alone after they
+  // needed the tested ones (unless the channels come to rest) and how long
+  // the next such pause lasts.
   bool untestedAllowed_ = false;
+  bool untestedWorked_ = false;
+  unsigned untestedStreak_ = 0;
   int untestedPause_ = 0;
+  int nextUntestedPause_ = 0;
   // Per channel: whether the engine holds its history, samples since it took
   // it (saturating), and whether the settled copy is current.
   std::vector<char> holding_, settledCurrent_;

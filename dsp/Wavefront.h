@@ -48,8 +48,9 @@ struct WavefrontChannel {
   float* out;
 };
 
-// Filters `frames` (> 0) samples of each of `channels` channels.
-using WavefrontRun = void (*)(const WavefrontGroup& group, const WavefrontChannel* channels, int frames);
+// Filters `frames` (> 0) samples of each of `channels` channels. Answers
+// false when an untested run stopped early (see WavefrontKernels::untested).
+using WavefrontRun = bool (*)(const WavefrontGroup& group, const WavefrontChannel* channels, int frames);
 // Writes the drained, per-section history of one stored pipeline to `settled`.
 using WavefrontSettle = void (*)(const WavefrontGroup& group, const float* history, int age, float* settled);
 
@@ -62,15 +63,21 @@ struct WavefrontKernels {
   // multiply in the run or of the conversion back to doubles and so raises
   // the denormal flag. Rounding to nearest, a -0 output needs every product of
   // its section to be zero; with b0 > 0, no -0 input sample and no underflow
-  // flag, none can be.
+  // flag, none can be. The caller clears the MXCSR denormal and underflow
+  // flags first: an untested run stops early, its history and output
+  // unusable, once it sees one of them raised.
   WavefrontRun untested[kWavefrontMaxChannels][kWavefrontMaxVectors];
   WavefrontSettle settle[kWavefrontMaxVectors];
   // Block conversions, rounding as the scalar casts do. `floats` aligned to a
-  // vector. The way in answers whether any float is -0. The way back scales
-  // by `gain` in double precision and raises *peak to the largest magnitude
-  // written (NaNs never count).
+  // vector. The way in answers whether any float is -0 (which may give -0
+  // outputs unseen by the flags) or, +0 aside, below 2^-100 in magnitude
+  // (which makes the untested kernels likely to stop early): either keeps the
+  // untested kernels away. The way back scales
+  // by `gain` in double precision, raises *peak to the largest magnitude
+  // written (NaNs never count) and answers whether any float was an infinity
+  // or a NaN.
   bool (*toFloats)(const double* in, float* floats, int frames);
-  void (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
+  bool (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
   // Both ways at once, for banks with no active section; out may equal in.
   void (*throughFloat)(const double* in, double* out, int frames, double gain, double* peak);
 };

@@ -8,7 +8,17 @@
 
 #include "Wavefront.h"
 
+#include <xmmintrin.h>
+
 #define WAVEFRONT_INLINE inline __attribute__((always_inline))
+
+// MXCSR denormal-operand and underflow flags.
+constexpr unsigned kSubnormalFlags = (1u << 1) | (1u << 4);
+// Inputs this small make subnormal products likely within a chunk (the bits
+// of 2^-100 as a float), and -0.
+constexpr float kTinyInput = 0x1p-100f;
+constexpr int kTinyInputBits = (127 - 100) << 23;
+constexpr int kNegativeZeroBits = static_cast<int>(0x80000000u);
 
 // G vectors of sections, C channels through them side by side. Without
 // kTested the steps skip the flush test (see WavefrontKernels::untested).
@@ -94,25 +104,15 @@ struct WavefrontKernel {
     return Isa::Sub(acc, Isa::Mul(Coefficient(g, 4), py2));
   }
 
-  // Zero and subnormal outputs become +0. Testing is cheaper than flushing,
-  // so a step only tests its outputs and flushes them all in the rare case one
-  // needs it; that keeps the flush off the recursion. Spare lanes output 1
-  // forever, so they never trigger it. Untested kernels leave it all to the
+  // Zero and subnormal outputs become +0. The tested kernels run where such
+  // outputs come often (tiny signals, decaying tails), so they flush every
+  // output without a branch that would mispredict; spare lanes output 1
+  // forever and are never touched. Untested kernels leave it all to the
   // floating-point flags.
-  struct Flusher {
-    typename Isa::Tiny tiny = Isa::NoTiny();
-    WAVEFRONT_INLINE V operator()(V y) {
-      if constexpr (kTested) tiny = Isa::AddTiny(tiny, y);
-      return y;
-    }
-    WAVEFRONT_INLINE void Finish(Regs& ys, int lo) const {
-      if constexpr (kTested) {
-        if (__builtin_expect(Isa::AnyTiny(tiny), 0))
-          for (int c = 0; c < C; ++c)
-            for (int g = lo; g < G; ++g) ys[c][g] = Isa::Flush(ys[c][g]);
-      }
-    }
-  };
+  static WAVEFRONT_INLINE V Flushed(V y) {
+    if constexpr (kTested) return Isa::Flush(y);
+    return y;
+  }
 
   // Where a step's output goes: kCheck works it out at run time, the others
   // are for the main loop, where it is known before the loop starts.
@@ -146,13 +146,12 @@ struct WavefrontKernel {
   template <bool kRamping, Out kOut>
   WAVEFRONT_INLINE void Step(int t, const Busy& busy, Regs& px1, Regs& px2, Regs& py1, Regs& py2) {
     ReloadCoefficients();
-    Flusher flush;
 #pragma GCC unroll 8
     for (int g = G - 1; g >= 0; --g) {
 #pragma GCC unroll 2
       for (int c = 0; c < C; ++c) {
         const V x = Isa::ShiftIn(py2[c][g], g > 0 ? py2[c][g - 1] : Isa::Broadcast(in[c][t]));
-        const V y = flush(Filter(g, x, px1[c][g], px2[c][g], py1[c][g], py2[c][g]));
+        const V y = Flushed(Filter(g, x, px1[c][g], px2[c][g], py1[c][g], py2[c][g]));
         if constexpr (kRamping) {
           const M on = VectorMask(0, busy.last[c], g);
           const V oldX1 = px1[c][g], oldY1 = py1[c][g];
@@ -166,7 +165,6 @@ struct WavefrontKernel {
         }
       }
     }
-    flush.Finish(py2, 0);  // lanes that kept their history hold flushed values already
     Emit<kOut>(t, py2);
   }
 
@@ -203,20 +201,18 @@ struct WavefrontKernel {
   template <int Lo>
   WAVEFRONT_INLINE void DrainStep(int t) {
     ReloadCoefficients();
-    Flusher flush;
 #pragma GCC unroll 8
     for (int g = G - 1; g >= Lo; --g) {
 #pragma GCC unroll 2
       for (int c = 0; c < C; ++c) {
         const V x = Isa::ShiftIn(y2[c][g], g > 0 ? y2[c][g - 1] : Isa::Broadcast(0.0f));
-        const V y = flush(Filter(g, x, x1[c][g], x2[c][g], y1[c][g], y2[c][g]));
+        const V y = Flushed(Filter(g, x, x1[c][g], x2[c][g], y1[c][g], y2[c][g]));
         x2[c][g] = x1[c][g];
         x1[c][g] = x;
         y2[c][g] = y1[c][g];
         y1[c][g] = y;
       }
     }
-    flush.Finish(y1, Lo);
     Emit<Out::kCheck>(t, y1);
   }
 
@@ -250,7 +246,25 @@ struct WavefrontKernel {
     Emit<Out::kCheck>(t, y1);
   }
 
-  WAVEFRONT_INLINE void Run(const WavefrontChannel* channels, int frames) {
+  // The main loop of the untested kernels stops early, history and outputs
+  // half done, once the floating-point flags show a subnormal: from then on
+  // unflushed subnormals run through every later section, at their cost, and
+  // the whole run is redone tested anyway. Answers whether it ran to the end.
+  template <Out kOut>
+  WAVEFRONT_INLINE bool MainSteps(int t, int end) {
+    if constexpr (kTested) {
+      Steps<false, kOut>(t, end);
+    } else {
+      constexpr int kSlice = 256;
+      while (t < end) {
+        t = Steps<false, kOut>(t, end - t > kSlice ? t + kSlice : end);
+        if (_mm_getcsr() & kSubnormalFlags) return false;
+      }
+    }
+    return true;
+  }
+
+  WAVEFRONT_INLINE bool Run(const WavefrontChannel* channels, int frames) {
     int rampEnd = 0;
     bool rampedByBlockEnd = true;
     for (int c = 0; c < C; ++c) {
@@ -264,16 +278,15 @@ struct WavefrontKernel {
     }
     int t = Steps<true, Out::kCheck>(0, rampEnd);
     t = Steps<false, Out::kNone>(t, delay < frames ? delay : frames);
-    if (outputInLowestLane)
-      Steps<false, Out::kLowestLane>(t, frames);
-    else
-      Steps<false, Out::kOtherLane>(t, frames);
+    if (!(outputInLowestLane ? MainSteps<Out::kLowestLane>(t, frames) : MainSteps<Out::kOtherLane>(t, frames)))
+      return false;
     for (int c = 0; c < C; ++c) Store(c, channels[c].history);
     if (rampedByBlockEnd) {
       Drain<0>(frames);
     } else {
       for (int step = frames; step < frames + delay; ++step) RampingDrainStep(step, BusyAt(step));
     }
+    return true;
   }
 
   // The drain again, on one stored pipeline, but lanes that are done (or that
@@ -310,9 +323,9 @@ struct WavefrontKernel {
 };
 
 template <class Isa, int C, int G, bool kTested>
-__attribute__((noinline)) void RunWavefront(const WavefrontGroup& group, const WavefrontChannel* channels,
+__attribute__((noinline)) bool RunWavefront(const WavefrontGroup& group, const WavefrontChannel* channels,
                                             int frames) {
-  WavefrontKernel<Isa, G, C, kTested>(group).Run(channels, frames);
+  return WavefrontKernel<Isa, G, C, kTested>(group).Run(channels, frames);
 }
 
 template <class Isa, int G>
@@ -323,17 +336,17 @@ __attribute__((noinline)) void SettleWavefront(const WavefrontGroup& group, cons
 
 template <class Isa>
 bool ToFloats(const double* in, float* floats, int frames) {
-  typename Isa::NegativeZeros negativeZeros = Isa::NoNegativeZeros();
+  typename Isa::TinyInputs tinyInputs = Isa::NoTinyInputs();
   int i = 0;
   for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
     const typename Isa::Vec v = Isa::FromDoubles(in + i);
     Isa::Store(floats + i, v);
-    negativeZeros = Isa::AddNegativeZeros(negativeZeros, v);
+    tinyInputs = Isa::AddTinyInputs(tinyInputs, v);
   }
-  bool any = Isa::AnyNegativeZeros(negativeZeros);
+  bool any = Isa::AnyTinyInputs(tinyInputs);
   for (; i < frames; ++i) {
     floats[i] = static_cast<float>(in[i]);
-    any = any || (floats[i] == 0.0f && __builtin_signbit(floats[i]));
+    any = any || (floats[i] == 0.0f ? __builtin_signbit(floats[i]) != 0 : __builtin_fabsf(floats[i]) < kTinyInput);
   }
   return any;
 }
@@ -365,24 +378,29 @@ struct PeakTracker {
 
 // Each vector of floats as two halves of doubles; tail scalar.
 template <class Isa>
-void ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
+bool ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
   constexpr int kHalf = Isa::kWidth / 2;
   const typename Isa::DVec scale = Isa::DBroadcast(gain);
   PeakTracker<Isa> tracker(*peak);
+  typename Isa::NonFinite nonFinite = Isa::NoNonFinite();
   int i = 0;
   for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
     const typename Isa::Vec v = Isa::Load(floats + i);
+    nonFinite = Isa::AddNonFinite(nonFinite, v);
     const typename Isa::DVec lo = Isa::DMul(Isa::WidenLow(v), scale), hi = Isa::DMul(Isa::WidenHigh(v), scale);
     Isa::DStoreu(out + i, lo);
     Isa::DStoreu(out + i + kHalf, hi);
     tracker.Add(lo, 0);
     tracker.Add(hi, 1);
   }
+  bool any = Isa::AnyNonFinite(nonFinite);
   for (; i < frames; ++i) {
+    any = any || !__builtin_isfinite(floats[i]);
     out[i] = static_cast<double>(floats[i]) * gain;
     tracker.Add(out[i]);
   }
   *peak = tracker.Result();
+  return any;
 }
 
 template <class Isa>

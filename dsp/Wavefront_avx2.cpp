@@ -23,14 +23,26 @@ struct Avx2 {
     const __m128 lo = _mm256_cvtpd_ps(_mm256_loadu_pd(p)), hi = _mm256_cvtpd_ps(_mm256_loadu_pd(p + 4));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
   }
-  // Whether any lane so far held -0.
-  using NegativeZeros = __m256i;
-  static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return _mm256_setzero_si256(); }
-  static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
-    const __m256i negativeZero = _mm256_castps_si256(_mm256_set1_ps(-0.0f));
-    return _mm256_or_si256(seen, _mm256_cmpeq_epi32(_mm256_castps_si256(v), negativeZero));
+  // Whether any lane so far held -0 or a magnitude below kTinyInput (+0 aside).
+  using TinyInputs = __m256i;
+  static WAVEFRONT_INLINE TinyInputs NoTinyInputs() { return _mm256_setzero_si256(); }
+  static WAVEFRONT_INLINE TinyInputs AddTinyInputs(TinyInputs seen, Vec v) {
+    const __m256i bits = _mm256_castps_si256(v), magnitude = _mm256_and_si256(bits, _mm256_set1_epi32(0x7fffffff));
+    const __m256i tiny = _mm256_andnot_si256(_mm256_cmpeq_epi32(magnitude, _mm256_setzero_si256()),
+                                             _mm256_cmpgt_epi32(_mm256_set1_epi32(kTinyInputBits), magnitude));
+    const __m256i negativeZero = _mm256_cmpeq_epi32(bits, _mm256_set1_epi32(kNegativeZeroBits));
+    return _mm256_or_si256(seen, _mm256_or_si256(tiny, negativeZero));
   }
-  static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return !_mm256_testz_si256(seen, seen); }
+  static WAVEFRONT_INLINE bool AnyTinyInputs(TinyInputs seen) { return !_mm256_testz_si256(seen, seen); }
+  // Whether any lane so far held an infinity or a NaN (exponent all ones).
+  using NonFinite = __m256i;
+  static WAVEFRONT_INLINE NonFinite NoNonFinite() { return _mm256_setzero_si256(); }
+  static WAVEFRONT_INLINE NonFinite AddNonFinite(NonFinite seen, Vec v) {
+    const __m256i exponent = _mm256_set1_epi32(0x7f800000);
+    return _mm256_or_si256(seen,
+                           _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent));
+  }
+  static WAVEFRONT_INLINE bool AnyNonFinite(NonFinite seen) { return !_mm256_testz_si256(seen, seen); }
   using DVec = __m256d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm256_cvtps_pd(_mm256_castps256_ps128(v)); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm256_cvtps_pd(_mm256_extractf128_ps(v, 1)); }
@@ -59,18 +71,6 @@ struct Avx2 {
   }
   static WAVEFRONT_INLINE Vec Flush(Vec y) {
     return _mm256_and_ps(y, _mm256_castsi256_ps(_mm256_cmpgt_epi32(Exponent(y), _mm256_setzero_si256())));
-  }
-  // The smallest magnitude bits so far per lane: a zero exponent is exactly a
-  // magnitude below 0x00800000 (the sign bit cleared, integers order as the
-  // floats do, NaNs come out large).
-  using Tiny = __m256i;
-  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm256_set1_epi32(0x7fffffff); }
-  static WAVEFRONT_INLINE Tiny AddTiny(Tiny smallest, Vec y) {
-    return _mm256_min_epu32(smallest, _mm256_and_si256(_mm256_castps_si256(y), _mm256_set1_epi32(0x7fffffff)));
-  }
-  static WAVEFRONT_INLINE bool AnyTiny(Tiny smallest) {
-    const __m256i tiny = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x00800000), smallest);
-    return !_mm256_testz_si256(tiny, tiny);
   }
   static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) {
     const __m256i laneBit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);

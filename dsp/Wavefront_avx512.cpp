@@ -24,14 +24,24 @@ struct Avx512 {
     return _mm512_castpd_ps(
         _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
   }
-  // Whether any lane so far held -0.
-  using NegativeZeros = __mmask16;
-  static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return 0; }
-  static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
-    const __m512i negativeZero = _mm512_castps_si512(_mm512_set1_ps(-0.0f));
-    return seen | _mm512_cmpeq_epi32_mask(_mm512_castps_si512(v), negativeZero);
+  // Whether any lane so far held -0 or a magnitude below kTinyInput (+0 aside).
+  using TinyInputs = __mmask16;
+  static WAVEFRONT_INLINE TinyInputs NoTinyInputs() { return 0; }
+  static WAVEFRONT_INLINE TinyInputs AddTinyInputs(TinyInputs seen, Vec v) {
+    const __m512i bits = _mm512_castps_si512(v), magnitude = _mm512_and_si512(bits, _mm512_set1_epi32(0x7fffffff));
+    const __mmask16 tiny = _mm512_mask_cmplt_epi32_mask(_mm512_test_epi32_mask(magnitude, magnitude), magnitude,
+                                                        _mm512_set1_epi32(kTinyInputBits));
+    return seen | tiny | _mm512_cmpeq_epi32_mask(bits, _mm512_set1_epi32(kNegativeZeroBits));
   }
-  static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return seen != 0; }
+  static WAVEFRONT_INLINE bool AnyTinyInputs(TinyInputs seen) { return seen != 0; }
+  // Whether any lane so far held an infinity or a NaN (exponent all ones).
+  using NonFinite = __mmask16;
+  static WAVEFRONT_INLINE NonFinite NoNonFinite() { return 0; }
+  static WAVEFRONT_INLINE NonFinite AddNonFinite(NonFinite seen, Vec v) {
+    const __m512i exponent = ExponentMask();
+    return seen | _mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_castps_si512(v), exponent), exponent);
+  }
+  static WAVEFRONT_INLINE bool AnyNonFinite(NonFinite seen) { return seen != 0; }
   using DVec = __m512d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm512_cvtps_pd(_mm512_castps512_ps256(v)); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) {
@@ -59,13 +69,6 @@ struct Avx512 {
   static WAVEFRONT_INLINE Vec Flush(Vec y) {
     return _mm512_maskz_mov_ps(_mm512_test_epi32_mask(_mm512_castps_si512(y), ExponentMask()), y);
   }
-  // Lanes whose exponent is not zero, narrowed vector by vector.
-  using Tiny = __mmask16;
-  static WAVEFRONT_INLINE Tiny NoTiny() { return 0xffff; }
-  static WAVEFRONT_INLINE Tiny AddTiny(Tiny normal, Vec y) {
-    return _mm512_mask_test_epi32_mask(normal, _mm512_castps_si512(y), ExponentMask());
-  }
-  static WAVEFRONT_INLINE bool AnyTiny(Tiny normal) { return !_kortestc_mask16_u8(normal, normal); }
 
   static WAVEFRONT_INLINE Mask MaskFromBits(unsigned bits) { return static_cast<Mask>(bits); }
   static WAVEFRONT_INLINE Vec Select(Mask m, Vec a, Vec b) { return _mm512_mask_mov_ps(b, m, a); }

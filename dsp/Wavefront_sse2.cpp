@@ -21,14 +21,26 @@ struct Sse2 {
   static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
     return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)), _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
   }
-  // Whether any lane so far held -0.
-  using NegativeZeros = __m128i;
-  static WAVEFRONT_INLINE NegativeZeros NoNegativeZeros() { return _mm_setzero_si128(); }
-  static WAVEFRONT_INLINE NegativeZeros AddNegativeZeros(NegativeZeros seen, Vec v) {
-    const __m128i negativeZero = _mm_castps_si128(_mm_set1_ps(-0.0f));
-    return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_castps_si128(v), negativeZero));
+  // Whether any lane so far held -0 or a magnitude below kTinyInput (+0 aside).
+  using TinyInputs = __m128i;
+  static WAVEFRONT_INLINE TinyInputs NoTinyInputs() { return _mm_setzero_si128(); }
+  static WAVEFRONT_INLINE TinyInputs AddTinyInputs(TinyInputs seen, Vec v) {
+    const __m128i bits = _mm_castps_si128(v), magnitude = _mm_and_si128(bits, _mm_set1_epi32(0x7fffffff));
+    const __m128i tiny = _mm_andnot_si128(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128()),
+                                          _mm_cmplt_epi32(magnitude, _mm_set1_epi32(kTinyInputBits)));
+    const __m128i negativeZero = _mm_cmpeq_epi32(bits, _mm_set1_epi32(kNegativeZeroBits));
+    return _mm_or_si128(seen, _mm_or_si128(tiny, negativeZero));
   }
-  static WAVEFRONT_INLINE bool AnyNegativeZeros(NegativeZeros seen) { return _mm_movemask_epi8(seen) != 0; }
+  static WAVEFRONT_INLINE bool AnyTinyInputs(TinyInputs seen) { return _mm_movemask_epi8(seen) != 0; }
+  // Whether any lane so far held an infinity or a NaN (exponent all ones),
+  // tested on the bits so that no floating-point flag goes up.
+  using NonFinite = __m128i;
+  static WAVEFRONT_INLINE NonFinite NoNonFinite() { return _mm_setzero_si128(); }
+  static WAVEFRONT_INLINE NonFinite AddNonFinite(NonFinite seen, Vec v) {
+    const __m128i exponent = _mm_set1_epi32(0x7f800000);
+    return _mm_or_si128(seen, _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent));
+  }
+  static WAVEFRONT_INLINE bool AnyNonFinite(NonFinite seen) { return _mm_movemask_epi8(seen) != 0; }
   using DVec = __m128d;
   static WAVEFRONT_INLINE DVec WidenLow(Vec v) { return _mm_cvtps_pd(v); }
   static WAVEFRONT_INLINE DVec WidenHigh(Vec v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
@@ -54,17 +66,6 @@ struct Sse2 {
   static WAVEFRONT_INLINE Vec Flush(Vec y) {
     const __m128i exponent = _mm_and_si128(_mm_castps_si128(y), _mm_set1_epi32(0x7f800000));
     return _mm_and_ps(y, _mm_castsi128_ps(_mm_cmpgt_epi32(exponent, _mm_setzero_si128())));
-  }
-  // The smallest magnitude so far per lane: a zero exponent is exactly a
-  // magnitude below FLT_MIN. minps returns its second operand when one is a
-  // NaN, so NaN outputs leave the running minimum alone.
-  using Tiny = __m128;
-  static WAVEFRONT_INLINE Tiny NoTiny() { return _mm_set1_ps(1.0f); }
-  static WAVEFRONT_INLINE Tiny AddTiny(Tiny smallest, Vec y) {
-    return _mm_min_ps(_mm_and_ps(y, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))), smallest);
-  }
-  static WAVEFRONT_INLINE bool AnyTiny(Tiny smallest) {
-    return _mm_movemask_ps(_mm_cmplt_ps(smallest, _mm_set1_ps(1.17549435e-38f))) != 0;
   }
 
   // Lane i is set when bit i is.

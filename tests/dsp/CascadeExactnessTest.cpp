@@ -4,6 +4,7 @@
 // block the outputs and the whole history of the channel must agree.
 #include "BiquadBank.h"
 #include "SimdPath.h"
+#include "SimdPathParam.h"
 
 #include <gtest/gtest.h>
 
@@ -393,18 +394,6 @@ TEST(CascadeHandOver, PathsAndReferenceLoopTakeTurns) {
   BiquadSetPath(BiquadBestPath());
 }
 
-std::string PathName(const ::testing::TestParamInfo<SimdPath>& info) {
-  switch (info.param) {
-    case SimdPath::Scalar: return "Scalar";
-    case SimdPath::SSE2: return "SSE2";
-    case SimdPath::AVX2: return "AVX2";
-    case SimdPath::AVX512: return "AVX512";
-  }
-  return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, CascadeExactness,
-                         ::testing::Values(SimdPath::Scalar, SimdPath::SSE2, SimdPath::AVX2, SimdPath::AVX512),
-                         PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, CascadeExactness, FERN_EVERY_SIMD_PATH);
 
 }  // namespace

@@ -9,9 +9,10 @@
 //   - a state saved with effGetChunk has the documented layout and, loaded
 //     into a fresh instance, gives back every value (clamped into its range);
 //   - the output is finite while every parameter is in range, the boosts
-//     add up to at most 360 dB (only Tonarium's 108 bands can exceed that)
-//     and no sample beyond any signal's level (non-finite, or above 1e6) has
-//     gone in;
+//     add up to at most 360 dB (only Tonarium's 108 bands can exceed that),
+//     no finite sample beyond any signal's level (above 1e6) has gone in and
+//     the block's own input is finite: infinities and NaNs in earlier blocks
+//     must leave nothing behind;
 //   - effSetProgram selects the program; effSetProgramName keeps 255
 //     characters.
 // Crashes, sanitizer reports and hangs are libFuzzer's to catch.
@@ -175,8 +176,8 @@ class Instance {
   }
 
   int framesLeft = kFramesPerInput;
-  // Once such a sample or an out-of-range parameter has been through the
-  // filters, their history may hold anything.
+  // Once a sample beyond any signal's level or an out-of-range parameter has
+  // been through the filters, their history may hold huge finite values.
   bool historyClean = true;
 
  private:
@@ -345,10 +346,11 @@ void FillSamples(Sample* out, int frames, uint8_t kind, uint32_t seed) {
 constexpr double kLoudest = 1e6;
 constexpr double kGainBudgetDb = 360.0;
 
+// NaNs count as beyond any limit, and with `finiteOnly` as within it.
 template <class Sample>
-bool AllWithin(const Sample* samples, int frames, double limit) {
+bool AllWithin(const Sample* samples, int frames, double limit, bool finiteOnly = false) {
   for (int k = 0; k < frames; ++k) {
-    if (!(std::fabs(samples[k]) <= limit)) return false;
+    if (!(std::fabs(samples[k]) <= limit) && !(finiteOnly && !std::isfinite(samples[k]))) return false;
   }
   return true;
 }
@@ -356,6 +358,7 @@ bool AllWithin(const Sample* samples, int frames, double limit) {
 // The host's channel arrays for one block, every buffer exactly frames long.
 // The last input or output pointer may be null, and the outputs may be the
 // inputs; outputs start at 0.25, which the accumulating callback adds to.
+// Shape bit 0x08 turns one sample of each input into an infinity or a NaN.
 template <class Sample>
 struct HostBlock {
   std::vector<std::unique_ptr<Sample[]>> buffers;
@@ -366,6 +369,11 @@ struct HostBlock {
     for (int c = 0; c < nIn; ++c) {
       Sample* in = Buffer(frames);
       FillSamples(in, frames, shape, seed + static_cast<uint32_t>(c));
+      if (shape & 0x08 && frames > 0) {
+        const Sample spikes[] = {std::numeric_limits<Sample>::quiet_NaN(), std::numeric_limits<Sample>::infinity(),
+                                 -std::numeric_limits<Sample>::infinity()};
+        in[(seed >> 8) % static_cast<uint32_t>(frames)] = spikes[(seed + c) % 3];
+      }
       inputs.push_back(shape & 0x20 && c == nIn - 1 ? nullptr : in);
     }
     for (int c = 0; c < nOut; ++c) {
@@ -379,9 +387,9 @@ struct HostBlock {
     buffers.emplace_back(new Sample[frames]);
     return buffers.back().get();
   }
-  static bool Within(const std::vector<Sample*>& channels, int frames, double limit) {
+  static bool Within(const std::vector<Sample*>& channels, int frames, double limit, bool finiteOnly = false) {
     for (const Sample* p : channels) {
-      if (p && !AllWithin(p, frames, limit)) return false;
+      if (p && !AllWithin(p, frames, limit, finiteOnly)) return false;
     }
     return true;
   }
@@ -391,9 +399,9 @@ template <class Sample, class Callback>
 void RunBlock(Instance& inst, int frames, uint8_t shape, uint32_t seed, Callback callback) {
   AEffect* effect = inst.Effect();
   HostBlock<Sample> block(effect->numInputs, effect->numOutputs, frames, shape, seed);
-  const bool mustBeFinite = inst.historyClean && block.Within(block.inputs, frames, kLoudest) &&
-                            inst.ValuesInRange() && inst.GainBudget() <= kGainBudgetDb;
-  inst.historyClean = mustBeFinite;
+  inst.historyClean = inst.historyClean && block.Within(block.inputs, frames, kLoudest, true) &&
+                      inst.ValuesInRange() && inst.GainBudget() <= kGainBudgetDb;
+  const bool mustBeFinite = inst.historyClean && block.Within(block.inputs, frames, kLoudest);
   Log("block of %d frames, %s, shape 0x%02x%s\n", frames, sizeof(Sample) == 4 ? "float" : "double", shape,
       mustBeFinite ? ", must be finite" : "");
   callback(effect, block.inputs.data(), block.outputs.data(), frames);
