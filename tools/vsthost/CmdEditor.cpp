@@ -47,11 +47,15 @@ EditorOptions ReadOptions(const std::vector<CliArg>& own) {
 void PrintEdits(VstInstance& plugin, std::ostream& out) {
   for (const ParamEdit& edit : plugin.Host().Edits()) {
     switch (edit.kind) {
-      case ParamEdit::kBegin: out << Printf("  begin %d\n", edit.index); break;
+      case ParamEdit::kBegin:
+        out << Printf("  begin %d\n", edit.index);
+        break;
       case ParamEdit::kAutomate:
         out << Printf("  automate %d %.9g\n", edit.index, static_cast<double>(edit.value));
         break;
-      case ParamEdit::kEnd: out << Printf("  end %d\n", edit.index); break;
+      case ParamEdit::kEnd:
+        out << Printf("  end %d\n", edit.index);
+        break;
     }
   }
   plugin.Host().ClearEdits();
@@ -74,19 +78,25 @@ void SavePicture(EditorSession& session, const std::string& path, std::ostream& 
   out << Printf("picture %d x %d: %s\n", picture.width, picture.height, path.c_str());
 }
 
-void RunStep(VstInstance& plugin, EditorSession& session, const EditorStep& step,
-             double amplitude, std::ostream& out) {
+void RunStep(VstInstance& plugin, EditorSession& session, const EditorStep& step, double amplitude,
+             std::ostream& out) {
   out << "> " << step.text << "\n";
   switch (step.kind) {
     case EditorStep::kInput:
       for (int i = 0; i < step.count; ++i) session.Send(step.input);
       break;
-    case EditorStep::kWait: session.Pump(step.milliseconds); break;
+    case EditorStep::kWait:
+      session.Pump(step.milliseconds);
+      break;
     case EditorStep::kSet:
       plugin.SetParameter(ResolveParameter(plugin, step.key), static_cast<float>(step.value));
       break;
-    case EditorStep::kAudio: session.SetAudio(step.on ? amplitude : 0.0); break;
-    case EditorStep::kShot: SavePicture(session, step.key, out); break;
+    case EditorStep::kAudio:
+      session.SetAudio(step.on ? amplitude : 0.0);
+      break;
+    case EditorStep::kShot:
+      SavePicture(session, step.key, out);
+      break;
   }
   PrintEdits(plugin, out);
 }

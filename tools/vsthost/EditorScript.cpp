@@ -33,9 +33,9 @@ struct MouseAction {
 };
 
 const MouseAction kMouseActions[] = {
-    {"down", UserInput::kLeftDown, false},      {"up", UserInput::kLeftUp, false},
-    {"move", UserInput::kMove, false},          {"dblclick", UserInput::kDoubleClick, false},
-    {"rdown", UserInput::kRightDown, false},    {"rup", UserInput::kRightUp, false},
+    {"down", UserInput::kLeftDown, false},   {"up", UserInput::kLeftUp, false},
+    {"move", UserInput::kMove, false},       {"dblclick", UserInput::kDoubleClick, false},
+    {"rdown", UserInput::kRightDown, false}, {"rup", UserInput::kRightUp, false},
     {"wheel", UserInput::kWheel, true},
 };
 
@@ -87,15 +87,18 @@ EditorStep ParseAction(const std::string& action) {
     return step;
   }
   const auto expect = [&](size_t low, size_t high) {
-    if (words.size() < low || words.size() > high) throw UsageError("'" + action + "': wrong number of words");
+    if (words.size() < low || words.size() > high)
+      throw UsageError("'" + action + "': wrong number of words");
   };
   if (verb == "key") {
     expect(2, 3);
-    if (!IsKnownKeyName(words[1])) throw UsageError("'" + action + "': unknown key '" + words[1] + "'");
+    if (!IsKnownKeyName(words[1]))
+      throw UsageError("'" + action + "': unknown key '" + words[1] + "'");
     step.kind = EditorStep::kInput;
     step.input.kind = UserInput::kKey;
     step.input.text = words[1];
-    if (words.size() == 3) step.count = static_cast<int>(ParseInt(action, words[2], 1, kMaxKeyCount));
+    if (words.size() == 3)
+      step.count = static_cast<int>(ParseInt(action, words[2], 1, kMaxKeyCount));
   } else if (verb == "wait") {
     expect(2, 2);
     step.kind = EditorStep::kWait;
@@ -107,7 +110,8 @@ EditorStep ParseAction(const std::string& action) {
     step.value = ParseDouble(action, words[2], 0.0, 1.0);
   } else if (verb == "audio") {
     expect(2, 2);
-    if (words[1] != "on" && words[1] != "off") throw UsageError("'" + action + "': expected on or off");
+    if (words[1] != "on" && words[1] != "off")
+      throw UsageError("'" + action + "': expected on or off");
     step.kind = EditorStep::kAudio;
     step.on = words[1] == "on";
   } else if (verb == "shot") {

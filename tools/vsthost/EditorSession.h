@@ -38,7 +38,10 @@ class EditorSession {
   void Close();
   // The plug-in was closed with its editor open: nothing may be sent to it
   // any more, the host window stays until the session goes.
-  void Forget() { mOpen = false; mAudio = false; }
+  void Forget() {
+    mOpen = false;
+    mAudio = false;
+  }
 
   // Events, idle calls and audio for this long (at least one round of events).
   void Pump(int milliseconds);

@@ -2,6 +2,7 @@
 // plug-in's editor. User actions become the messages Windows would queue for
 // the user's mouse and keyboard, posted to the window that would receive them.
 #include <windows.h>
+// After windows.h, which it needs.
 #include <psapi.h>
 
 #include <algorithm>
@@ -49,7 +50,9 @@ bool RegisterHostClass() {
   return registered;
 }
 
-std::string LastError(const char* what) { return std::string(what) + " failed, error " + std::to_string(GetLastError()); }
+std::string LastError(const char* what) {
+  return std::string(what) + " failed, error " + std::to_string(GetLastError());
+}
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   ++*reinterpret_cast<long long*>(count);
@@ -86,9 +89,12 @@ class Win32HostWindow final : public HostWindow {
     }
     SetModifiers(input);
     switch (input.kind) {
-      case UserInput::kKey: return SendKey(editor, input.text, error);
-      case UserInput::kText: return SendText(editor, input.text);
-      default: return SendMouse(editor, input);
+      case UserInput::kKey:
+        return SendKey(editor, input.text, error);
+      case UserInput::kText:
+        return SendText(editor, input.text);
+      default:
+        return SendMouse(editor, input);
     }
   }
 
@@ -176,7 +182,8 @@ class Win32HostWindow final : public HostWindow {
     for (;;) {
       POINT local = screen;
       ScreenToClient(target, &local);
-      const HWND child = ChildWindowFromPointEx(target, local, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+      const HWND child =
+          ChildWindowFromPointEx(target, local, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
       if (!child || child == target) return target;
       target = child;
     }
@@ -185,20 +192,39 @@ class Win32HostWindow final : public HostWindow {
   bool SendMouse(HWND editor, const UserInput& input) {
     UINT message = WM_MOUSEMOVE;
     switch (input.kind) {
-      case UserInput::kLeftDown: message = WM_LBUTTONDOWN; mLeftHeld = true; break;
-      case UserInput::kLeftUp: message = WM_LBUTTONUP; mLeftHeld = false; break;
-      case UserInput::kDoubleClick: message = WM_LBUTTONDBLCLK; mLeftHeld = true; break;
-      case UserInput::kRightDown: message = WM_RBUTTONDOWN; mRightHeld = true; break;
-      case UserInput::kRightUp: message = WM_RBUTTONUP; mRightHeld = false; break;
-      case UserInput::kWheel: message = WM_MOUSEWHEEL; break;
-      default: break;
+      case UserInput::kLeftDown:
+        message = WM_LBUTTONDOWN;
+        mLeftHeld = true;
+        break;
+      case UserInput::kLeftUp:
+        message = WM_LBUTTONUP;
+        mLeftHeld = false;
+        break;
+      case UserInput::kDoubleClick:
+        message = WM_LBUTTONDBLCLK;
+        mLeftHeld = true;
+        break;
+      case UserInput::kRightDown:
+        message = WM_RBUTTONDOWN;
+        mRightHeld = true;
+        break;
+      case UserInput::kRightUp:
+        message = WM_RBUTTONUP;
+        mRightHeld = false;
+        break;
+      case UserInput::kWheel:
+        message = WM_MOUSEWHEEL;
+        break;
+      default:
+        break;
     }
     POINT screen{input.x, input.y};
     ClientToScreen(editor, &screen);
     const HWND target = PointerTarget(editor, screen);
     if (message == WM_MOUSEWHEEL) {
       // Windows reports wheel positions in screen coordinates.
-      const WPARAM wParam = MAKEWPARAM(MouseKeys(input), static_cast<WORD>(input.steps * kWheelDelta));
+      const WPARAM wParam =
+          MAKEWPARAM(MouseKeys(input), static_cast<WORD>(input.steps * kWheelDelta));
       return PostMessageA(target, message, wParam, MAKELPARAM(screen.x, screen.y)) != 0;
     }
     POINT local = screen;
@@ -218,7 +244,8 @@ class Win32HostWindow final : public HostWindow {
       return false;
     }
     const HWND target = KeyboardTarget(editor);
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC)) << 16;
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC))
+                        << 16;
     // The message loop's TranslateMessage makes the WM_CHAR, as for a real key.
     return PostMessageA(target, WM_KEYDOWN, key, scan | 1) != 0 &&
            PostMessageA(target, WM_KEYUP, key, scan | 1 | (LPARAM{3} << 30)) != 0;
@@ -248,8 +275,8 @@ std::unique_ptr<HostWindow> HostWindow::Create(int width, int height, std::strin
   RECT frame{0, 0, width, height};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   HWND window = CreateWindowExA(0, kClassName, "vsthost", style, 0, 0, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                nullptr);
+                                frame.bottom - frame.top, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
   if (!window) {
     *error = LastError("creating the host window");
     return nullptr;
