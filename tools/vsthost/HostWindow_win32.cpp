@@ -2,8 +2,6 @@
 // plug-in's editor. User actions become the messages Windows would queue for
 // the user's mouse and keyboard, posted to the window that would receive them.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
 
 #include <algorithm>
 #include <cctype>
@@ -57,6 +55,33 @@ std::string LastError(const char* what) {
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   ++*reinterpret_cast<long long*>(count);
   return TRUE;
+}
+
+long long GdiObjects() {
+  const long long count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (count > 0) return count;
+  // Wine answers 0 above, but finds its objects by table index alone.
+  long long found = 0;
+  for (ULONG_PTR handle = 1; handle <= 0xFFFF; ++handle) {
+    if (GetObjectType(reinterpret_cast<HGDIOBJ>(handle))) ++found;
+  }
+  return found;
+}
+
+// Bytes allocated and not yet freed on every heap of the process.
+long long HeapBytes() {
+  HANDLE heaps[64];
+  const DWORD count = std::min<DWORD>(GetProcessHeaps(64, heaps), 64);
+  long long used = 0;
+  for (DWORD i = 0; i < count; ++i) {
+    if (!HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heaps[i], &entry)) {
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += static_cast<long long>(entry.cbData);
+    }
+    HeapUnlock(heaps[i]);
+  }
+  return used;
 }
 
 bool IsWithin(HWND window, HWND ancestor) {
@@ -145,14 +170,8 @@ class Win32HostWindow final : public HostWindow {
   std::vector<ResourceFigure> Resources() override {
     long long children = 0;
     EnumChildWindows(mWindow, CountWindow, reinterpret_cast<LPARAM>(&children));
-    PROCESS_MEMORY_COUNTERS_EX memory{};
-    memory.cb = sizeof memory;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
-                         sizeof memory);
-    return {{"child windows", children},
-            {"gdi objects", GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)},
-            {"user objects", GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS)},
-            {"private bytes", static_cast<long long>(memory.PrivateUsage)}};
+    return {
+        {"child windows", children}, {"gdi objects", GdiObjects()}, {"heap bytes", HeapBytes()}};
   }
 
  private:
