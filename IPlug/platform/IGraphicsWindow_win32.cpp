@@ -30,17 +30,25 @@ constexpr int kResizedAncestors = 2;
 std::mutex gClassMutex;
 int gOpenWindows = 0;
 
+// Without open editor windows the class goes. It stays while a window the
+// host destroyed is still in its last message, or one closed from another
+// thread waits for its own thread; the next chance removes it.
+void DropClassIfUnused(HINSTANCE module) {
+  std::lock_guard<std::mutex> lock(gClassMutex);
+  if (gOpenWindows == 0) UnregisterClassA(kClassName, module);
+}
+
 bool AcquireWindowClass(HINSTANCE module, WNDPROC procedure) {
   std::lock_guard<std::mutex> lock(gClassMutex);
   if (gOpenWindows == 0) {
+    UnregisterClassA(kClassName, module);  // a leftover, when nothing holds it any more
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = module;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.lpszClassName = kClassName;
-    // A window of ours that outlived its editor (destroyed on another thread)
-    // may still hold the class; it is the same class.
+    // A leftover still held by a window is this same class.
     if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   }
   ++gOpenWindows;
@@ -48,9 +56,18 @@ bool AcquireWindowClass(HINSTANCE module, WNDPROC procedure) {
 }
 
 void ReleaseWindowClass(HINSTANCE module) {
-  std::lock_guard<std::mutex> lock(gClassMutex);
-  if (gOpenWindows > 0 && --gOpenWindows == 0) UnregisterClassA(kClassName, module);
+  {
+    std::lock_guard<std::mutex> lock(gClassMutex);
+    if (gOpenWindows > 0) --gOpenWindows;
+  }
+  DropClassIfUnused(module);
 }
+
+// A class left behind must not outlive the library's code: Windows keeps a
+// library's classes after it is unloaded.
+struct ClassAtUnload {
+  ~ClassAtUnload() { DropClassIfUnused(static_cast<HINSTANCE>(IPlugModuleHandle())); }
+} gClassAtUnload;
 
 // No exception leaves a window procedure: Windows would carry it into the host.
 template <typename Handler>
@@ -180,7 +197,7 @@ struct IGraphicsWindow::Procedures {
 
 IGraphicsWindow::IGraphicsWindow(IPlugBase& plug, int width, int height, int framesPerSecond,
                                  void* module)
-    : IGraphicsLice(plug, width, height, framesPerSecond), mModule(module) {}
+    : IGraphicsLice(plug, width, height, framesPerSecond, module) {}
 
 IGraphicsWindow::~IGraphicsWindow() {
   CloseEditorWindow();
@@ -204,7 +221,7 @@ void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
     CloseEditorWindow();
   }
   mParentWindow = parent;
-  const HINSTANCE module = static_cast<HINSTANCE>(mModule);
+  const HINSTANCE module = static_cast<HINSTANCE>(Module());
   if (!AcquireWindowClass(module, Procedures::Window)) return nullptr;
   const HWND window = CreateWindowExA(0, kClassName, kTitle, WS_CHILD | WS_VISIBLE, x, y, w, h,
                                       parent, nullptr, module, this);
@@ -218,7 +235,10 @@ void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
 }
 
 void IGraphicsWindow::CloseEditorWindow() {
-  if (!mWindow) return;
+  if (!mWindow) {
+    DropClassIfUnused(static_cast<HINSTANCE>(Module()));
+    return;
+  }
   const HWND window = Hwnd(mWindow);
   if (mEntryWindow) CloseTextEntryWindow();
   ForgetTextEntry();
@@ -233,7 +253,7 @@ void IGraphicsWindow::CloseEditorWindow() {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
-  ReleaseWindowClass(static_cast<HINSTANCE>(mModule));
+  ReleaseWindowClass(static_cast<HINSTANCE>(Module()));
 }
 
 void IGraphicsWindow::WindowDestroyed() {
@@ -243,7 +263,7 @@ void IGraphicsWindow::WindowDestroyed() {
   mEntryFont = nullptr;
   ForgetTextEntry();
   mWindow = nullptr;
-  ReleaseWindowClass(static_cast<HINSTANCE>(mModule));
+  ReleaseWindowClass(static_cast<HINSTANCE>(Module()));
 }
 
 LRESULT IGraphicsWindow::Procedures::Message(IGraphicsWindow& e, HWND window, UINT message,
@@ -406,7 +426,7 @@ bool IGraphicsWindow::OpenTextEntryWindow(const ITextEntryRequest& request) {
   const HWND entry = CreateWindowExA(0, list ? "COMBOBOX" : "EDIT", list ? "" : request.text, style,
                                      r.left, r.top, r.W(), r.H(), Hwnd(mWindow),
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryId)),
-                                     static_cast<HINSTANCE>(mModule), nullptr);
+                                     static_cast<HINSTANCE>(Module()), nullptr);
   if (!entry) return false;
   if (list) {
     for (int i = 0; i < request.listCount; ++i)
@@ -466,12 +486,12 @@ bool IGraphicsWindow::OpenWebPage(const char* address, const char* title, const 
 }
 
 PixBitmap* IGraphicsWindow::LoadImageResource(int resourceId, const char* fileName) {
-  return LoadImageFromModule(mModule, resourceId, fileName);
+  return LoadImageFromModule(Module(), resourceId, fileName);
 }
 
 void IGraphicsWindow::HostFolder(char* out) { FolderOf(nullptr, out); }
 
-void IGraphicsWindow::ModuleFolder(char* out) { FolderOf(static_cast<HMODULE>(mModule), out); }
+void IGraphicsWindow::ModuleFolder(char* out) { FolderOf(static_cast<HMODULE>(Module()), out); }
 
 void IGraphicsWindow::AskForFile(char* out, int action, const char* folder) {
   out[0] = '\0';

@@ -52,7 +52,6 @@ class IGraphicsWindow final : public IGraphicsLice {
   void WindowDestroyed();
   void ReleaseFont();
 
-  void* mModule;
   void* mWindow = nullptr;
   void* mParentWindow = nullptr;
   void* mEntryWindow = nullptr;

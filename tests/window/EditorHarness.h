@@ -47,3 +47,13 @@ inline long long Figure(vsthost::HostWindow& window, const std::string& name) {
   }
   return -1;
 }
+
+// Pixels of the rectangle that differ between two pictures of one editor.
+inline int CountDiffering(const vsthost::Picture& a, const vsthost::Picture& b, int left, int top,
+                          int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) n += a.At(x, y) != b.At(x, y);
+  }
+  return n;
+}

@@ -28,15 +28,6 @@ std::string Describe(const std::vector<ParamEdit>& edits) {
   return text;
 }
 
-// Pixels of r that differ between two pictures of the same editor.
-int Differing(const Picture& a, const Picture& b, int left, int top, int right, int bottom) {
-  int n = 0;
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) n += a.At(x, y) != b.At(x, y);
-  }
-  return n;
-}
-
 // Kettleby's output knob (parameter 0, bounds 680, 320, 740, 380, a
 // 60-pixel knob: 240 pixels of drag for its range), the first band's
 // bandwidth slider (parameter 18, bounds 70, 20, 110, 40, travel 33) and its
@@ -96,7 +87,7 @@ TEST(EditorInput, DragAndHostChangeShowTheSamePicture) {
     b.Play("set 0 0.75; wait 100");
     EXPECT_TRUE(set->Host().Edits().empty()) << p;
     const Picture afterDrag = a.Capture(), afterSet = b.Capture();
-    EXPECT_GT(Differing(before, afterDrag, 680, 320, 740, 380), 0) << p;
+    EXPECT_GT(CountDiffering(before, afterDrag, 680, 320, 740, 380), 0) << p;
     EXPECT_TRUE(afterDrag.pixels == afterSet.pixels) << p;
   }
 }
@@ -116,9 +107,9 @@ TEST(EditorInput, MetersFollowTheAudio) {
     const Picture silent = session.Capture();
     const bool tonarium = p.height == 478;
     const int left = tonarium ? 588 : 562, top = tonarium ? 200 : 35;
-    const int lit = Differing(rest, playing, left, top, left + 18, top + 260);
+    const int lit = CountDiffering(rest, playing, left, top, left + 18, top + 260);
     EXPECT_GT(lit, 200) << p;
-    EXPECT_LT(Differing(rest, silent, left, top, left + 18, top + 260), lit) << p;
+    EXPECT_LT(CountDiffering(rest, silent, left, top, left + 18, top + 260), lit) << p;
     EXPECT_TRUE(plugin->Host().Edits().empty()) << p;
   }
 }

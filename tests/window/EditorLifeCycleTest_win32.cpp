@@ -225,9 +225,9 @@ TEST(EditorBadInput, HostDestroysItsWindowBeforeClosingTheEditor) {
   ASSERT_EQ(plugin->Dispatch(effEditOpen, 0, 0, host->ParentHandle()), 1);
   Drain(*host, 5);
   host.reset();  // takes the editor's window with it
-  EXPECT_FALSE(ClassRegistered(module));
   EXPECT_EQ(plugin->Dispatch(effEditIdle), 0);
   EXPECT_EQ(plugin->Dispatch(effEditClose), 1);
+  EXPECT_FALSE(ClassRegistered(module));
   std::unique_ptr<HostWindow> next = MakeHostWindow(800, 400);
   ASSERT_EQ(plugin->Dispatch(effEditOpen, 0, 0, next->ParentHandle()), 1);
   Drain(*next, 5);

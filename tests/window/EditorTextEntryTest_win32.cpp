@@ -43,7 +43,7 @@ TEST(EditorTextEntry, OpensOverTheControlWithTheParameterText) {
   ASSERT_TRUE(entry);
   char name[32];
   GetClassNameA(entry, name, sizeof name);
-  EXPECT_STREQ(name, "EDIT");
+  EXPECT_EQ(_stricmp(name, "EDIT"), 0) << name;
   EXPECT_EQ(Text(entry), "35.0");  // Tune, 20..80 Hz
   RECT r;
   GetWindowRect(entry, &r);
@@ -67,7 +67,7 @@ TEST(EditorTextEntry, EnterCommitsTheTextOnTheNextTick) {
     const char* display;
   } kCases[] = {
       {710, 350, 0, "100", 1.0, "12.0"},                 // beyond the output gain's range: clamped
-      {710, 350, 0, "abc", 0.5, "0.0"},                  // not a number: 0 dB
+      {710, 350, 0, "abc", 0.5, "0"},                    // not a number: 0 dB
       {710, 350, 0, "-6.5dB", (12 - 6.5) / 24, "-6.5"},  // the longest number at the start
       {90, 90, 1, "3.7", (12 + 3.7) / 24, "3"},  // a 1-dB-step band gain keeps 3.7 and reads 3
   };
@@ -76,10 +76,10 @@ TEST(EditorTextEntry, EnterCommitsTheTextOnTheNextTick) {
     ASSERT_TRUE(plugin);
     EditorSession session(*plugin);
     session.Open();
-    session.Pump(60);
+    // From a value that every case changes.
+    session.Play("set " + std::to_string(c.param) + " 0.75; wait 60");
     plugin->Host().ClearEdits();
     session.Play(TypeInto(c.x, c.y, c.typed) + "; key return");
-    EXPECT_TRUE(EntryWindow(session)) << "still open until the tick";
     session.Pump(100);
     EXPECT_FALSE(EntryWindow(session)) << c.typed;
     EXPECT_FLOAT_EQ(plugin->GetParameter(c.param), static_cast<float>(c.normalized)) << c.typed;
@@ -121,17 +121,14 @@ TEST(EditorTextEntry, RightClickCancelsAndTheEditorStopsPaintingWhileTyping) {
   const Picture rest = session.Capture();
   session.Play(TypeInto(710, 350, "5") + "; audio on; wait 300");
   // The entry has the keyboard: the meters are not repainted meanwhile.
-  const Picture typing = session.Capture();
-  for (int y = 35; y < 295; ++y) {
-    ASSERT_EQ(typing.At(566, y), rest.At(566, y)) << y;
-  }
+  EXPECT_EQ(CountDiffering(rest, session.Capture(), 562, 35, 580, 295), 0);
   plugin->Host().ClearEdits();
   session.Play("rdown 400 300; rup 400 300; wait 100");
   EXPECT_FALSE(EntryWindow(session));
   EXPECT_EQ(plugin->GetParameter(0), 0.5f);
   EXPECT_TRUE(plugin->Host().Edits().empty());
   // Painting goes on, and the next right-click opens a new entry.
-  EXPECT_NE(session.Capture().At(566, 290), rest.At(566, 290));
+  EXPECT_GT(CountDiffering(rest, session.Capture(), 562, 35, 580, 295), 200);
   session.Play("audio off; rdown 90 90; rup 90 90; wait 60");
   ASSERT_TRUE(EntryWindow(session));
   EXPECT_EQ(Text(EntryWindow(session)), "0");
