@@ -9,14 +9,16 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=$(realpath -m "${1:-$ROOT/docs/img}")
 BUILD="$ROOT/build/windows"
 WINE=/usr/lib/wine/wine64
-export WINEDEBUG=-all WINEPREFIX="$BUILD/wineprefix-screenshots"
+export WINEDEBUG=-all WINEPREFIX="$BUILD/wineprefix"
 
 for file in "$BUILD/tools/vsthost/vsthost.exe" "$BUILD"/IPlug/{Kettleby,Tonarium,Harmonard}/*.dll; do
   [ -f "$file" ] || { echo "screenshots: $file is missing; run scripts/build.sh first"; exit 1; }
 done
 mkdir -p "$OUT"
-# Wine's null display driver: windows, painting and capture without an X server.
+# Wine's null display driver: windows, painting and capture without an X
+# server. The desktop picks its driver when the server starts: let it end.
 "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
 for plug in Kettleby Tonarium Harmonard; do
   lower=$(echo "$plug" | tr 'A-Z' 'a-z')
   "$WINE" "$BUILD/tools/vsthost/vsthost.exe" editor "Z:$BUILD/IPlug/$plug/$plug.dll" \
