@@ -71,11 +71,13 @@ struct ClassAtUnload {
 
 // No exception leaves a window procedure: Windows would carry it into the host.
 template <typename Handler>
-LRESULT Guarded(Handler&& handler) {
+LRESULT Guarded(Handler&& handler, WNDPROC fallback, HWND window, UINT message, WPARAM wParam,
+                LPARAM lParam) {
   try {
     return handler();
   } catch (...) {
-    return 0;
+    // What the window would have done without us: a paint still validates.
+    return CallWindowProcA(fallback, window, message, wParam, lParam);
   }
 }
 
@@ -156,7 +158,8 @@ struct IGraphicsWindow::Procedures {
     IGraphicsWindow* editor = EditorOf(window);
     if (!editor || Hwnd(editor->mWindow) != window)
       return DefWindowProcA(window, message, wParam, lParam);
-    return Guarded([&] { return Message(*editor, window, message, wParam, lParam); });
+    return Guarded([&] { return Message(*editor, window, message, wParam, lParam); },
+                   DefWindowProcA, window, message, wParam, lParam);
   }
 
   static LRESULT Message(IGraphicsWindow& e, HWND window, UINT message, WPARAM wParam,
@@ -167,31 +170,33 @@ struct IGraphicsWindow::Procedures {
     if (!editor || Hwnd(editor->mEntryWindow) != window)
       return DefWindowProcA(window, message, wParam, lParam);
     const WNDPROC previous = reinterpret_cast<WNDPROC>(editor->mEntryPreviousProc);
-    return Guarded([&]() -> LRESULT {
-      switch (message) {
-        case WM_SETFOCUS:
-          editor->SetTextEntryState(kFocused);
-          break;
-        case WM_KILLFOCUS:
-          editor->SetTextEntryState(kIdle);
-          break;
-        case WM_KEYDOWN:
-          if (wParam != VK_RETURN) break;
-          editor->SetTextEntryState(kCommit);
-          return 0;
-        case WM_CHAR:
-          // Enter's character: the entry never sees the key at all.
-          if (wParam == '\r') return 0;
-          break;
-        case WM_COMMAND:
-          if (HIWORD(wParam) != 1) break;  // a selection change in the list
-          editor->SetTextEntryState(kCommit);
-          return 0;
-        default:
-          break;
-      }
-      return CallWindowProcA(previous, window, message, wParam, lParam);
-    });
+    return Guarded(
+        [&]() -> LRESULT {
+          switch (message) {
+            case WM_SETFOCUS:
+              editor->SetTextEntryState(kFocused);
+              break;
+            case WM_KILLFOCUS:
+              editor->SetTextEntryState(kIdle);
+              break;
+            case WM_KEYDOWN:
+              if (wParam != VK_RETURN) break;
+              editor->SetTextEntryState(kCommit);
+              return 0;
+            case WM_CHAR:
+              // Enter's character: the entry never sees the key at all.
+              if (wParam == '\r') return 0;
+              break;
+            case WM_COMMAND:
+              if (HIWORD(wParam) != 1) break;  // a selection change in the list
+              editor->SetTextEntryState(kCommit);
+              return 0;
+            default:
+              break;
+          }
+          return CallWindowProcA(previous, window, message, wParam, lParam);
+        },
+        previous, window, message, wParam, lParam);
   }
 };
 

@@ -11,8 +11,8 @@ TEST(EditorScript, ReadsEveryAction) {
   const std::vector<EditorStep> steps = ParseEditorScript(
       " down 10 20; move 10 -5 ctrl shift;up 10 -5 ;dblclick 1 2; rdown 3 4; rup 3 4;"
       "wheel 5 6 -2 alt; key backspace 12; key a; type 1e999 nan;wait 100; set Gain 0.25;"
-      " audio on; audio off; shot a.png;");
-  ASSERT_EQ(steps.size(), 15u);
+      " audio on; audio off; shot a.png; close; open");
+  ASSERT_EQ(steps.size(), 17u);
   const struct {
     EditorStep::Kind kind;
     UserInput::Kind input;
@@ -54,12 +54,14 @@ TEST(EditorScript, ReadsEveryAction) {
   EXPECT_FALSE(steps[13].on);
   EXPECT_EQ(steps[14].kind, EditorStep::kShot);
   EXPECT_EQ(steps[14].key, "a.png");
+  EXPECT_EQ(steps[15].kind, EditorStep::kClose);
+  EXPECT_EQ(steps[16].kind, EditorStep::kOpen);
 }
 
 TEST(EditorScript, RefusesWhatItCannotRead) {
   for (const char* bad : {"down 10", "down 10 x", "move 1 2 meta", "wheel 1 2", "key enter",
                           "key A", "key a 0", "wait -1", "set Gain 2", "set Gain", "audio maybe",
-                          "shot", "type caf\xc3\xa9", "jump 1 2", "down 40000 1"}) {
+                          "shot", "close now", "type caf\xc3\xa9", "jump 1 2", "down 40000 1"}) {
     EXPECT_THROW(ParseEditorScript(bad), UsageError) << bad;
   }
   EXPECT_TRUE(ParseEditorScript(" ; ;").empty());

@@ -237,3 +237,28 @@ TEST(EditorBadInput, HostDestroysItsWindowBeforeClosingTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// An idle editor paints nothing: pixels scribbled over its window (without
+// invalidating it) stay as they are.
+TEST(EditorLifeCycle, AnIdleEditorPaintsNothing) {
+  for (const EditorPlugin& p : kEditorPlugins) {
+    auto plugin = LoadPlugin(p);
+    ASSERT_TRUE(plugin);
+    EditorSession session(*plugin);
+    session.Open();
+    session.Pump(200);
+    const HWND editor = EditorWindow(session.Window().ParentHandle());
+    HDC dc = GetDC(editor);
+    PatBlt(dc, 0, 0, p.width, p.height, BLACKNESS);
+    ReleaseDC(editor, dc);
+    session.Pump(300);
+    const Picture picture = session.Capture();
+    int painted = 0;
+    for (uint32_t pixel : picture.pixels) painted += pixel != 0xFF000000u;
+    EXPECT_EQ(painted, 0) << p;
+  }
+}
+
+}  // namespace

@@ -114,6 +114,9 @@ EditorStep ParseAction(const std::string& action) {
       throw UsageError("'" + action + "': expected on or off");
     step.kind = EditorStep::kAudio;
     step.on = words[1] == "on";
+  } else if (verb == "close" || verb == "open") {
+    expect(1, 1);
+    step.kind = verb == "close" ? EditorStep::kClose : EditorStep::kOpen;
   } else if (verb == "shot") {
     expect(2, 2);
     step.kind = EditorStep::kShot;

@@ -16,6 +16,8 @@ struct EditorStep {
     kSet,    // the host sets parameter `key` (index or name) to `value`
     kAudio,  // the host feeds the signal (`on`) or silence from now on
     kShot,   // the editor's picture into the PNG file `key`
+    kClose,  // effEditClose
+    kOpen,   // effEditOpen again, in the same host window
   };
   Kind kind = kWait;
   std::string text;  // the action as written, for the report
@@ -31,7 +33,7 @@ struct EditorStep {
 // end with the modifier words shift, ctrl, alt):
 //   down X Y | up X Y | move X Y | dblclick X Y | rdown X Y | rup X Y
 //   wheel X Y STEPS | key NAME [COUNT] | type TEXT
-//   wait MS | set PARAM VALUE | audio on|off | shot FILE.png
+//   wait MS | set PARAM VALUE | audio on|off | shot FILE.png | close | open
 // Throws UsageError naming the action it cannot read.
 std::vector<EditorStep> ParseEditorScript(const std::string& script);
 

@@ -51,16 +51,21 @@ void EditorSession::Close() {
 
 void EditorSession::Pump(int milliseconds) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  const Clock::duration idle = std::chrono::milliseconds(kIdleIntervalMs);
   for (;;) {
-    Clock::time_point now = Clock::now();
-    if (mOpen && now - mLastIdle >= std::chrono::milliseconds(kIdleIntervalMs)) {
+    const Clock::time_point now = Clock::now();
+    if (mOpen && now - mLastIdle >= idle) {
       mPlugin.Dispatch(effEditIdle);
       mLastIdle = now;
     }
     ProcessDueAudio();
-    now = Clock::now();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-    mWindow->ProcessEvents(static_cast<int>(std::clamp<long long>(left, 0, kIdleIntervalMs / 5)));
+    // Sleep in the window system until an event, the next idle call, the
+    // next block of audio or the end, whichever comes first.
+    Clock::time_point next = end;
+    if (mOpen) next = std::min(next, mLastIdle + idle);
+    if (mAudio) next = std::min(next, NextBlockDue());
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+    mWindow->ProcessEvents(static_cast<int>(std::max<long long>(wait.count(), 0)));
     if (Clock::now() >= end) break;
   }
 }
@@ -83,6 +88,13 @@ void EditorSession::SetAudio(double amplitude) {
     mFramesDone = 0;
   }
   mAmplitude = amplitude;
+}
+
+EditorSession::Clock::time_point EditorSession::NextBlockDue() const {
+  const double seconds =
+      static_cast<double>(mFramesDone + mIn->Frames()) / mPlugin.Host().SampleRate();
+  return mAudioStart +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 // As much audio as real time asks for since the signal started, in blocks.
@@ -116,6 +128,12 @@ void EditorSession::Play(const EditorStep& step, double amplitude) {
       break;
     case EditorStep::kAudio:
       SetAudio(step.on ? amplitude : 0.0);
+      break;
+    case EditorStep::kClose:
+      Close();
+      break;
+    case EditorStep::kOpen:
+      Open();
       break;
     case EditorStep::kShot:
       break;

@@ -67,6 +67,7 @@ class EditorSession {
   typedef std::chrono::steady_clock Clock;
 
   void ProcessDueAudio();
+  Clock::time_point NextBlockDue() const;
 
   VstInstance& mPlugin;
   int mWidth = 0;

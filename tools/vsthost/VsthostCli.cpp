@@ -27,7 +27,7 @@ const char kUsage[] =
     "    SCRIPT: actions separated by ';', coordinates in editor pixels:\n"
     "      down X Y, up X Y, move X Y, dblclick X Y, rdown X Y, rup X Y, wheel X Y STEPS\n"
     "      (mouse actions may end with shift, ctrl, alt), key NAME [COUNT], type TEXT,\n"
-    "      wait MS, set PARAM VALUE, audio on|off, shot FILE.png\n"
+    "      wait MS, set PARAM VALUE, audio on|off, shot FILE.png, close, open\n"
     "host options (every PLUGIN command):\n"
     "  --host-product TEXT  --host-vendor TEXT  --host-version N   what the host answers\n"
     "                                          (an empty product answers nothing)\n"
