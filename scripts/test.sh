@@ -25,6 +25,11 @@ run linux ctest --test-dir build/linux -j "$JOBS" --output-on-failure
 # One Wine prefix for the Windows suite, created before tests share it.
 export WINEPREFIX="$ROOT/build/windows/wineprefix"
 /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+# The editor tests open real windows: Wine's null display driver gives them
+# windows, timers, painting and capture without an X server. The desktop
+# picks its driver when the server starts, so let this one end first.
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
+/usr/lib/wine/wineserver64 -w
 run windows ctest --test-dir build/windows -j "$JOBS" --output-on-failure
 
 run platforms-agree scripts/compare-platforms.sh
