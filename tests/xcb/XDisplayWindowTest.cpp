@@ -9,6 +9,7 @@
 
 #include "PixMemBitmap.h"
 #include "XDisplayWindow_xcb.h"
+#include "ScopedEnv.h"
 #include "XTestDisplay.h"
 
 namespace {

@@ -167,20 +167,3 @@ void PrivateXServer::Stop() {
   mPid = -1;
   close(mNumberPipe);
 }
-
-ScopedEnv::ScopedEnv(const char* name, const char* value) : mName(name) {
-  const char* old = std::getenv(name);
-  mHad = old != nullptr;
-  if (old) mOld = old;
-  if (value)
-    setenv(name, value, 1);
-  else
-    unsetenv(name);
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (mHad)
-    setenv(mName.c_str(), mOld.c_str(), 1);
-  else
-    unsetenv(mName.c_str());
-}

@@ -62,17 +62,3 @@ class PrivateXServer {
   int mNumberPipe = -1;
   std::string mDisplay;
 };
-
-// Sets an environment variable for the life of the object (unset when value is null).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string mName;
-  bool mHad = false;
-  std::string mOld;
-};
