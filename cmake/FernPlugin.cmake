@@ -1,14 +1,15 @@
-# fern_add_plugin(<Name> SOURCES <class sources...>)
+# fern_add_plugin(<Name> DESCRIPTION <text> SOURCES <class sources...>)
 #
 # <Name>_core: the plug-in class as an object library, for the library and the
 # unit tests. <Name>: the VST 2.4 plug-in library, <Name>.so or <Name>.dll,
 # exporting VSTPluginMain and main and nothing else, with the images of
-# <Name>.rc embedded.
+# <Name>.rc embedded. The DLL also carries version information: the project's
+# version, company fernhollow and the description as what the file is.
 include(Resources)
 set(FERN_IPLUG_DIR ${CMAKE_CURRENT_LIST_DIR}/../IPlug)
 
 function(fern_add_plugin name)
-  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DESCRIPTION" "SOURCES" ${ARGN})
   add_library(${name}_core OBJECT ${ARG_SOURCES})
   target_include_directories(${name}_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_core PUBLIC fern_iplug fern_dsp)
@@ -18,6 +19,13 @@ function(fern_add_plugin name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
   if(WIN32)
     target_sources(${name} PRIVATE ${FERN_IPLUG_DIR}/platform/vstplugin_win32.def)
+    set(FERN_VI_NAME ${name})
+    set(FERN_VI_DESCRIPTION "${ARG_DESCRIPTION}")
+    set(FERN_VI_VERSION ${PROJECT_VERSION})
+    string(REPLACE "." "," FERN_VI_COMMAS "${PROJECT_VERSION},0")
+    set(version_rc ${CMAKE_CURRENT_BINARY_DIR}/${name}_version.rc)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VersionInfo.rc.in ${version_rc} @ONLY)
+    target_sources(${name} PRIVATE ${version_rc})
   else()
     set(map ${FERN_IPLUG_DIR}/platform/vstplugin_linux.map)
     target_sources(${name} PRIVATE ${FERN_IPLUG_DIR}/platform/VSTMainAlias_linux.cpp)

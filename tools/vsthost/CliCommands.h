@@ -17,5 +17,6 @@ int RunPrograms(const Args& args, std::ostream& out);
 int RunChunk(const Args& args, std::ostream& out);
 int RunBench(const Args& args, std::ostream& out);
 int RunTone(const Args& args, std::ostream& out);
+int RunEditor(const Args& args, std::ostream& out);
 
 }  // namespace vsthost

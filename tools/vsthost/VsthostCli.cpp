@@ -20,6 +20,14 @@ const char kUsage[] =
     "                                          [--channels C] [--callback float|double|accumulate]\n"
     "  tone OUT.wav [--freq HZ] [--seconds S] [--amp A] [--rate HZ] [--channels 1|2]\n"
     "                                          [--format pcm16|float]\n"
+    "  editor PLUGIN OUT.png [STATE...] [--mouse SCRIPT] [--wait MS] [--audio]\n"
+    "                 [--amplitude A] [--reopen N] [--close-with-editor-open]\n"
+    "                                          open the editor in a window, play the script,\n"
+    "                                          save its picture; prints the edits it reports\n"
+    "    SCRIPT: actions separated by ';', coordinates in editor pixels:\n"
+    "      down X Y, up X Y, move X Y, dblclick X Y, rdown X Y, rup X Y, wheel X Y STEPS\n"
+    "      (mouse actions may end with shift, ctrl, alt), key NAME [COUNT], type TEXT,\n"
+    "      wait MS, set PARAM VALUE, audio on|off, shot FILE.png\n"
     "host options (every PLUGIN command):\n"
     "  --host-product TEXT  --host-vendor TEXT  --host-version N   what the host answers\n"
     "                                          (an empty product answers nothing)\n"
@@ -40,7 +48,8 @@ int RunVsthost(const std::vector<std::string>& args, std::ostream& out, std::ost
     const char* name;
     int (*run)(const Args&, std::ostream&);
   } kCommands[] = {{"info", RunInfo},   {"render", RunRender}, {"programs", RunPrograms},
-                   {"chunk", RunChunk}, {"bench", RunBench},   {"tone", RunTone}};
+                   {"chunk", RunChunk}, {"bench", RunBench},   {"tone", RunTone},
+                   {"editor", RunEditor}};
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     (args.empty() ? err : out) << kUsage;
     return args.empty() ? 2 : 0;

@@ -1,0 +1,112 @@
+#include "EditorSession.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CliArgs.h"
+#include "CliAudio.h"
+
+namespace vsthost {
+
+namespace {
+
+constexpr double kSignalHz = 1000.0;
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+EditorSession::EditorSession(VstInstance& plugin) : mPlugin(plugin) {
+  ERect* rect = nullptr;
+  if (mPlugin.Dispatch(effEditGetRect, 0, 0, &rect) == 0 || !rect) {
+    throw RunError("the plug-in reports no editor rectangle");
+  }
+  mWidth = rect->right - rect->left;
+  mHeight = rect->bottom - rect->top;
+  if (mWidth <= 0 || mHeight <= 0) throw RunError("the plug-in's editor rectangle is empty");
+}
+
+EditorSession::~EditorSession() {
+  if (mOpen) mPlugin.Dispatch(effEditClose);
+}
+
+void EditorSession::Open() {
+  if (!mWindow) {
+    std::string error;
+    mWindow = HostWindow::Create(mWidth, mHeight, &error);
+    if (!mWindow) throw RunError("no host window: " + error);
+  }
+  if (mPlugin.Dispatch(effEditOpen, 0, 0, mWindow->ParentHandle()) == 0) {
+    throw RunError("the plug-in refused to open its editor");
+  }
+  mOpen = true;
+  mLastIdle = Clock::now();
+}
+
+void EditorSession::Close() {
+  if (!mOpen) return;
+  mPlugin.Dispatch(effEditClose);
+  mOpen = false;
+}
+
+void EditorSession::Pump(int milliseconds) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    Clock::time_point now = Clock::now();
+    if (mOpen && now - mLastIdle >= std::chrono::milliseconds(kIdleIntervalMs)) {
+      mPlugin.Dispatch(effEditIdle);
+      mLastIdle = now;
+    }
+    ProcessDueAudio();
+    now = Clock::now();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    mWindow->ProcessEvents(static_cast<int>(std::clamp<long long>(left, 0, kIdleIntervalMs / 5)));
+    if (Clock::now() >= end) break;
+  }
+}
+
+void EditorSession::Send(const UserInput& input) {
+  std::string error;
+  if (!mWindow || !mWindow->Send(input, &error)) throw RunError("cannot send input: " + error);
+  mWindow->ProcessEvents(0);
+}
+
+void EditorSession::SetAudio(double amplitude) {
+  if (!mAudio) {
+    CheckCanProcess(mPlugin, AudioCallback::kFloat);
+    const int block = mPlugin.Host().BlockSize();
+    mIn = std::make_unique<ChannelBuffers<float>>(mPlugin.Effect()->numInputs, block);
+    mOut = std::make_unique<ChannelBuffers<float>>(mPlugin.Effect()->numOutputs, block);
+    if (!mPlugin.MainsOn()) mPlugin.SetMains(true);
+    mAudio = true;
+    mAudioStart = Clock::now();
+    mFramesDone = 0;
+  }
+  mAmplitude = amplitude;
+}
+
+// As much audio as real time asks for since the signal started, in blocks.
+void EditorSession::ProcessDueAudio() {
+  if (!mAudio) return;
+  const double rate = mPlugin.Host().SampleRate();
+  const double seconds = std::chrono::duration<double>(Clock::now() - mAudioStart).count();
+  const long long due = static_cast<long long>(seconds * rate);
+  const int block = mIn->Frames();
+  while (due - mFramesDone >= block) {
+    for (int i = 0; i < block; ++i) {
+      const float x = static_cast<float>(mAmplitude * std::sin(mPhase));
+      mPhase = std::fmod(mPhase + kTwoPi * kSignalHz / rate, kTwoPi);
+      for (int c = 0; c < mIn->Channels(); ++c) mIn->Channel(c)[i] = x;
+    }
+    mPlugin.ProcessReplacing(mIn->Pointers(), mOut->Pointers(), block);
+    mFramesDone += block;
+  }
+}
+
+Picture EditorSession::Capture() {
+  Picture picture;
+  std::string error;
+  if (!mWindow || !mWindow->Capture(&picture, &error)) throw RunError("cannot capture: " + error);
+  return picture;
+}
+
+}  // namespace vsthost
