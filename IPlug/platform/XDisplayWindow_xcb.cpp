@@ -272,6 +272,25 @@ void XDisplayWindow::Focus(uint32_t window, uint32_t time) {
   xcb_flush(mConnection);
 }
 
+uint32_t XDisplayWindow::InputFocus() {
+  if (!IsOpen() || Lost()) return 0;
+  SigpipeShield shield;
+  ReplyPtr<xcb_get_input_focus_reply_t> focus(
+      xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+  return focus ? focus->focus : 0;
+}
+
+bool XDisplayWindow::OriginIn(uint32_t window, int& x, int& y) {
+  if (!IsOpen() || Lost()) return false;
+  SigpipeShield shield;
+  ReplyPtr<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+      mConnection, xcb_translate_coordinates(mConnection, mWindow, window, 0, 0), nullptr));
+  if (!at || !at->same_screen) return false;
+  x = at->dst_x;
+  y = at->dst_y;
+  return true;
+}
+
 void XDisplayWindow::Flush() {
   if (!IsOpen() || Lost()) return;
   SigpipeShield shield;

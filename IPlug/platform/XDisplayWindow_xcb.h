@@ -63,6 +63,12 @@ class XDisplayWindow {
   void DestroyChild(uint32_t child);
   void PresentChild(uint32_t child, PixBitmap& picture);
   void Focus(uint32_t window, uint32_t time);
+  // The window with the keyboard focus (0 none, 1 pointer root); waits for
+  // the server's answer.
+  uint32_t InputFocus();
+  // Where this window's origin lies in another window; false when that one
+  // is gone or on another screen. Waits for the server's answer.
+  bool OriginIn(uint32_t window, int& x, int& y);
   void Flush();
 
  private:

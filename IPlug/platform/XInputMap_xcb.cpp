@@ -58,6 +58,15 @@ char Character(uint32_t keysym) {
   }
 }
 
+uint32_t TypedKeysym(uint32_t plain, uint32_t shifted, uint16_t state) {
+  bool second = (state & XCB_MOD_MASK_SHIFT) != 0;
+  const bool keypad = shifted >= 0xFF80 && shifted <= 0xFFBD;
+  if (keypad && (state & XCB_MOD_MASK_2)) second = !second;  // Num Lock is Mod2 on every common map
+  uint32_t sym = second && shifted ? shifted : plain;
+  if ((state & XCB_MOD_MASK_LOCK) && sym >= 'a' && sym <= 'z') sym -= 'a' - 'A';
+  return sym;
+}
+
 bool DoubleClick::Press(uint32_t timeMs, int x, int y) {
   const bool isDouble = mArmed && timeMs - mTime <= kIntervalMs && std::abs(x - mX) <= kSlop &&
                         std::abs(y - mY) <= kSlop;

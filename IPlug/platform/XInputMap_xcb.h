@@ -26,6 +26,11 @@ int WheelSteps(uint8_t button);
 // The Latin-1 character a keysym types, or 0 (control keys, other scripts).
 char Character(uint32_t keysym);
 
+// The keysym a key types given its first two keysyms (unshifted, shifted)
+// and the event's state: Shift picks the second, Num Lock inverts that on
+// the keypad, Caps Lock capitalises letters.
+uint32_t TypedKeysym(uint32_t plain, uint32_t shifted, uint16_t state);
+
 // Two left presses within 400 ms and 2 pixels each way make a double click;
 // the press that completes one does not start the next.
 class DoubleClick {

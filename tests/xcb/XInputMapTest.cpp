@@ -64,6 +64,25 @@ TEST(XInputMap, WheelNotchesAndTypedCharacters) {
   EXPECT_EQ(Character(0x20AC), 0);  // the euro sign is no Latin-1 character
 }
 
+TEST(XInputMap, TypedKeysymFollowsShiftNumLockAndCapsLock) {
+  struct Case {
+    const char* name;
+    uint32_t plain, shifted;
+    uint16_t state;
+    uint32_t typed;
+  } cases[] = {
+      {"digit", '1', '!', 0, '1'},
+      {"shifted digit", '1', '!', XCB_MOD_MASK_SHIFT, '!'},
+      {"caps lock capitalises letters", 'e', 'E', XCB_MOD_MASK_LOCK, 'E'},
+      {"caps lock leaves digits", '1', '!', XCB_MOD_MASK_LOCK, '1'},
+      {"keypad with num lock", 0xFF9C, 0xFFB1, XCB_MOD_MASK_2, 0xFFB1},  // KP_End / KP_1
+      {"keypad without num lock", 0xFF9C, 0xFFB1, 0, 0xFF9C},
+      {"keypad, num lock and shift", 0xFF9C, 0xFFB1, XCB_MOD_MASK_2 | XCB_MOD_MASK_SHIFT, 0xFF9C},
+      {"no second symbol", 0xFF0D, 0, XCB_MOD_MASK_SHIFT, 0xFF0D},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedKeysym(c.plain, c.shifted, c.state), c.typed) << c.name;
+}
+
 TEST(XInputMap, DoubleClickWithin400MsAnd2Pixels) {
   struct Press {
     uint32_t time;
