@@ -49,10 +49,13 @@ class IControl {
   virtual void ValueChanged(bool pushToPlug);
   // After every paint pass: dirty := pending redraw; pending redraw := false.
   virtual void FinishPaint();
-  virtual bool NeedsPaint() const { return mDirty.load(std::memory_order_relaxed); }
+  virtual bool NeedsPaint() const { return IsDirty(); }
+  // After a paint pass that did not paint this control although it needed it
+  // (the pass covered some other rectangle): the request stays.
+  void KeepPaintRequest();
 
   // Any thread: paint again after the editor's next paint pass.
-  void MarkDirty() { mPendingRedraw.store(true, std::memory_order_relaxed); }
+  void MarkDirty() { mPaintFlags.fetch_or(kPending, std::memory_order_relaxed); }
   // Window thread: opens the editor's text entry for the bound parameter.
   void RequestTextEntry();
   // Window thread: a committed text entry (normalized); NaN is ignored.
@@ -64,8 +67,8 @@ class IControl {
   int ParamIdx() const { return mParamIdx; }
   double Value() const { return mValue.load(std::memory_order_relaxed); }
   double DefaultValue() const { return mDefaultValue.load(std::memory_order_relaxed); }
-  bool IsDirty() const { return mDirty.load(std::memory_order_relaxed); }
-  bool PendingRedraw() const { return mPendingRedraw.load(std::memory_order_relaxed); }
+  bool IsDirty() const { return mPaintFlags.load(std::memory_order_relaxed) & kDirty; }
+  bool PendingRedraw() const { return mPaintFlags.load(std::memory_order_relaxed) & kPending; }
   bool IsHidden() const { return mHidden; }
   bool IsDimmed() const { return mDimmed; }
   bool TextEntryDisabled() const { return mTextEntryDisabled; }
@@ -87,6 +90,10 @@ class IControl {
   IBounds mTargetBounds;
 
  private:
+  enum PaintFlag : unsigned { kDirty = 1, kPending = 2 };
+  // Clamps the value, raises the flags and, with pushToPlug, sends it on.
+  void Changed(unsigned flags, bool pushToPlug);
+
   IPlugBase& mPlug;
   IGraphicsBase* mEditor = nullptr;
   int mParamIdx;
@@ -94,10 +101,11 @@ class IControl {
   std::atomic<double> mDefaultValue{-1.0};
   double mClampLow = 0.0;
   double mClampHigh = 1.0;
-  std::atomic<bool> mDirty{true};
+  // Dirty and pending redraw in one word, so that a change from another
+  // thread raises both at once and a paint pass turns them over in one step.
+  std::atomic<unsigned> mPaintFlags{kDirty};
   bool mHidden = false;
   bool mDimmed = false;
-  std::atomic<bool> mPendingRedraw{false};
   bool mTextEntryDisabled = false;
   bool mDoubleClickIsPress = false;
   IBlend mBlend;

@@ -86,8 +86,9 @@ class IGraphicsBase : public IGraphics {
   bool RouteDoubleClick(int x, int y, const IMouseKeys& keys);
   void RouteWheel(int x, int y, const IMouseKeys& keys, int steps);
   void RouteKey(int x, int y, int key);
-  // True when the window should ask for a leave notification.
-  bool RouteMouseOver(int x, int y, const IMouseKeys& keys);
+  // True when the window should ask for a leave notification; hover handling
+  // is not offered, so always false.
+  bool RouteMouseOver(int, int, const IMouseKeys&) { return false; }
   void RouteMouseLeave();
   int CapturedControl() const { return mCapturedControl; }
 
@@ -102,9 +103,9 @@ class IGraphicsBase : public IGraphics {
   void ForgetTextEntry();
 
   // ---- The timer step, every 1000 / FramesPerSecond ms on the window thread:
-  // text-entry states 2/3/4 first (nothing painted on such a tick), otherwise
-  // the dirty union goes to RequestRepaint and an open entry is marked for
-  // refresh.
+  // text-entry states 2/3/4 first (nothing painted on such a tick); nothing
+  // while the entry has the focus (state 1); otherwise the dirty union goes to
+  // RequestRepaint and an open entry is marked for refresh.
   void TimerStep();
   // Timer period in milliseconds: int(1000 / frames per second).
   int TimerPeriodMs() const { return 1000 / mFramesPerSecond; }
@@ -166,6 +167,9 @@ class IGraphicsBase : public IGraphics {
 
  private:
   void ResetMouse();
+  IBounds EditorBounds() const { return {0, 0, mWidth, mHeight}; }
+  // The entry's parameter as display text (lock taken).
+  void ParamText(char* text);
   void CommitTextEntry();
   void CloseTextEntry();
 
@@ -176,10 +180,8 @@ class IGraphicsBase : public IGraphics {
   int mHeight;
   int mFramesPerSecond;
   int mCapturedControl = -1;
-  int mHoverControl = -1;
   int mLastMouseX = 0;
   int mLastMouseY = 0;
-  bool mHoverHandling = false;
   IControl* mEntryControl = nullptr;
   IPlugParam* mEntryParam = nullptr;
   int mTextEntryState = kIdle;

@@ -28,7 +28,9 @@ class IGraphicsMissingImage : public std::runtime_error {
 
 class IGraphicsLice : public IGraphicsBase {
  public:
-  IGraphicsLice(IPlugBase& plug, int width, int height, int framesPerSecond);
+  // module: the library whose images the editor shows (the window layer's
+  // LoadImageResource reads it); also the bitmap cache's namespace.
+  IGraphicsLice(IPlugBase& plug, int width, int height, int framesPerSecond, void* module);
   ~IGraphicsLice() override;
 
   // The editor-size surface, created once; also the 0 x 0 spare bitmap.
@@ -38,6 +40,7 @@ class IGraphicsLice : public IGraphicsBase {
   IBitmapRef LoadBitmapStrip(int resourceId, const char* fileName, int frameCount) override;
   void ResizeEditor(int width, int height) override;
 
+  void* Module() const { return mModule; }
   // The drawing surface (null before CreateSurfaces). A window layer draws
   // text into it and presents from it.
   PixSysBitmap* DrawSurface() { return mDrawSurface.get(); }
@@ -50,7 +53,7 @@ class IGraphicsLice : public IGraphicsBase {
                          int y, double angleDegrees, const IBlend& blend);
   bool PlotPoint(const IRgba& colour, float x, float y, const IBlend& blend);
   void PutPixel(const IRgba& colour, int x, int y);
-  bool PlotLine(const IRgba& colour, float x1, float y1, float x2, float y2, const IBlend& blend,
+  bool PlotLine(const IRgba& colour, int x1, int y1, int x2, int y2, const IBlend& blend,
                 bool antiAlias);
   bool PlotArc(const IRgba& colour, float centreX, float centreY, float radius, float startAngle,
                float endAngle, const IBlend& blend, bool antiAlias);
@@ -71,6 +74,7 @@ class IGraphicsLice : public IGraphicsBase {
   static PixBitmap* LoadImageFromModule(void* module, int resourceId, const char* fileName);
 
  private:
+  void* mModule;
   std::unique_ptr<PixSysBitmap> mDrawSurface;
   std::unique_ptr<PixMemBitmap> mScratchBitmap;
 };

@@ -61,10 +61,8 @@ IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const 
   for (int i = 0; i < maxOut; ++i) mOutChannels[i].slot = &mOutputPtrs[i];
 }
 
-IPlugBase::~IPlugBase() {
-  delete mEditor;
-  mEditor = nullptr;
-}
+// The editor goes first: its controls refer to the parameters.
+IPlugBase::~IPlugBase() { mEditor.reset(); }
 
 void IPlugBase::ResetState() { IPlugLockGuard lock(mLock); }
 
@@ -122,12 +120,12 @@ void IPlugBase::SetParameterFromGUI(int idx, double normalizedValue) {
   ParamChanged(idx);
 }
 
-void IPlugBase::AttachEditor(IGraphics* editor) {
+void IPlugBase::AttachEditor(std::unique_ptr<IGraphics> editor) {
   if (!editor) return;
   IPlugLockGuard lock(mLock);
   for (int i = 0; i < ParamCount(); ++i) editor->SetParamFromPlug(i, mParams[i]->Normalized(), true);
   editor->CreateSurfaces();
-  mEditor = editor;
+  mEditor = std::move(editor);
 }
 
 void IPlugBase::SetBlockFrames(int frames) {

@@ -91,7 +91,10 @@ class IPlugBase {
   virtual int HostId() { return mHost; }
   virtual void EditorResized() = 0;
   virtual void HostSpecificSetup() = 0;
-  virtual void AttachEditor(IGraphics* editor);
+  // Plug-in constructor, last step: takes ownership of the editor (an editor
+  // attached before is deleted), pushes every parameter into its controls and
+  // creates its drawing surface. A null editor does nothing.
+  virtual void AttachEditor(std::unique_ptr<IGraphics> editor);
   virtual void SetBlockFrames(int frames);
   virtual void SetProcessingDelay(int samples) { mLatency = samples; }
   virtual bool SendMidiMessage(const IPlugMidiMessage& msg) = 0;
@@ -106,7 +109,7 @@ class IPlugBase {
   double SampleRate() const { return mSampleRate; }
   int BlockFrames() const { return mBlockFrames; }
   int Latency() const { return mLatency; }
-  IGraphics* Editor() { return mEditor; }
+  IGraphics* Editor() { return mEditor.get(); }
   const char* EffectName() const { return mEffectName; }
   const char* ProductName() const { return mProductName; }
   const char* VendorName() const { return mVendorName; }
@@ -177,7 +180,7 @@ class IPlugBase {
   int mBlockFrames = 0;
   int mLatency;
   std::vector<std::unique_ptr<IPlugParam>> mParams;
-  IGraphics* mEditor = nullptr;  // owned
+  std::unique_ptr<IGraphics> mEditor;
   std::vector<std::unique_ptr<IPlugPreset>> mPresets;
   int mCurrentPreset = 0;
   std::vector<double*> mInputPtrs;

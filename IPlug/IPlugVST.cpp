@@ -130,11 +130,23 @@ void IPlugVST::HostSpecificSetup() {
   mAEffect.numOutputs = mOutputArrangement.numChannels = OutputChannelCount();
 }
 
-void IPlugVST::AttachEditor(IGraphics* editor) {
+// An editor that cannot open a window (no window layer on this platform yet)
+// is still built and attached, but the host is told there is none.
+void IPlugVST::AttachEditor(std::unique_ptr<IGraphics> editor) {
   if (!editor) return;
-  IPlugBase::AttachEditor(editor);
-  mAEffect.flags |= effFlagsHasEditor;
+  const bool shown = editor->CanOpenWindow();
+  IPlugBase::AttachEditor(std::move(editor));
+  if (shown) {
+    mAEffect.flags |= effFlagsHasEditor;
+  } else {
+    mAEffect.flags &= ~effFlagsHasEditor;
+  }
   EditorResized();
+}
+
+IGraphics* IPlugVST::WindowEditor() {
+  IGraphics* editor = Editor();
+  return editor && editor->CanOpenWindow() ? editor : nullptr;
 }
 
 void IPlugVST::EditorResized() {

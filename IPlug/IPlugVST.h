@@ -29,7 +29,7 @@ class IPlugVST : public IPlugBase {
   int HostId() override;
   void EditorResized() override;
   void HostSpecificSetup() override;
-  void AttachEditor(IGraphics* editor) override;
+  void AttachEditor(std::unique_ptr<IGraphics> editor) override;
   void SetProcessingDelay(int samples) override;
   bool SendMidiMessage(const IPlugMidiMessage& msg) override;
   bool SendMidiMessages(const std::vector<IPlugMidiMessage>& msgs) override;
@@ -60,6 +60,8 @@ class IPlugVST : public IPlugBase {
   VstIntPtr GetStateChunk(bool bank, void* ptr);
   VstIntPtr SetStateChunk(bool bank, VstIntPtr size, const void* data);
   void WantMidiIfNeeded();
+  // An editor is attached and this build can show it in a window.
+  IGraphics* WindowEditor();
   VstIntPtr CallHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                      void* ptr = nullptr, float opt = 0.0f);
   const VstTimeInfo* HostTime(VstInt32 wantedFlags);

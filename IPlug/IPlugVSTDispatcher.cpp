@@ -37,8 +37,14 @@ VstIntPtr IPlugVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 ind
       delete plug;
       return 0;
     }
+    // The editor's idle runs without the instance lock: a window layer that
+    // pumps its events there takes it only where the editor needs it.
+    if (opcode == effEditIdle) {
+      if (IGraphics* editor = plug->WindowEditor()) editor->OnIdle();
+      return 0;
+    }
     IPlugLockGuard lock(plug->Lock());
-    if (opcode == effEditIdle || opcode == effIdle) return 0;
+    if (opcode == effIdle) return 0;
     TRACE_POINT("IPlugVST::VSTDispatcher", "%d(%s):%d:%d", opcode, "", index, static_cast<int>(value));
     return plug->Dispatch(opcode, index, value, ptr, opt);
   } catch (...) {
@@ -94,17 +100,17 @@ VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
       }
       return 0;
     case effEditGetRect:
-      if (!ptr || !Editor()) return 0;
+      if (!ptr || !WindowEditor()) return 0;
       *static_cast<ERect**>(ptr) = &mEditRect;
       return 1;
     case effEditOpen:
-      if (!Editor() || !Editor()->OpenEditorWindow(ptr)) return 0;
+      if (!WindowEditor() || !WindowEditor()->OpenEditorWindow(ptr)) return 0;
       EditorOpened();
       return 1;
     case effEditClose:
-      if (!Editor()) return 0;
+      if (!WindowEditor()) return 0;
       EditorClosing();
-      Editor()->CloseEditorWindow();
+      WindowEditor()->CloseEditorWindow();
       return 1;
     case effIdentify:
       return kIdentifyAnswer;

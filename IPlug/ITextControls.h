@@ -15,6 +15,10 @@ class ILabelControl : public IControl {
   const ITextStyle& Style() const { return mStyle; }
 
  protected:
+  // A label bound to a parameter (the read-out).
+  ILabelControl(IPlugBase& plug, const IBounds& bounds, int paramIdx, const ITextStyle& style,
+                const char* text);
+
   ITextStyle mStyle;
   std::string mText;
 };

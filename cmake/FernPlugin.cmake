@@ -1,7 +1,7 @@
 # fern_add_plugin(<Name> DESCRIPTION <text> SOURCES <class sources...>)
 #
 # <Name>_core: the plug-in class as an object library, for the library and the
-# unit tests. <Name>: the VST 2.4 plug-in library, <Name>.so or <Name>.dll,
+# unit tests (which link their own window layer). <Name>: the VST 2.4 plug-in library, <Name>.so or <Name>.dll,
 # exporting VSTPluginMain and main and nothing else, with the images of
 # <Name>.rc embedded. The DLL also carries version information: the project's
 # version, company fernhollow and the description as what the file is.
@@ -12,10 +12,10 @@ function(fern_add_plugin name)
   cmake_parse_arguments(ARG "" "DESCRIPTION" "SOURCES" ${ARGN})
   add_library(${name}_core OBJECT ${ARG_SOURCES})
   target_include_directories(${name}_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name}_core PUBLIC fern_iplug fern_dsp)
+  target_link_libraries(${name}_core PUBLIC fern_iplug fern_graphics fern_dsp)
 
   add_library(${name} SHARED ${name}Entry.cpp ${FERN_IPLUG_DIR}/IPlugVSTEntry.cpp)
-  target_link_libraries(${name} PRIVATE ${name}_core fern_iplug fern_dsp)
+  target_link_libraries(${name} PRIVATE ${name}_core fern_iplug fern_graphics fern_window_layer fern_dsp)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
   if(WIN32)
     target_sources(${name} PRIVATE ${FERN_IPLUG_DIR}/platform/vstplugin_win32.def)

@@ -1,5 +1,8 @@
 #include "Harmonard.h"
 
+#include "IControl.h"
+#include "HarmonardLayout.h"
+
 namespace {
 
 // Band k's centre is Tune times its ratio.
@@ -13,6 +16,7 @@ Harmonard::Harmonard(audioMasterCallback hostCallback)
                VstFourCC('h', 'm', 'n', 'd'), VstFourCC('f', 'h', 'l', 'w'), 0, false, false,
                false) {
   IPlugTunedBands::DefineParams(*this);
+  AttachEditor(BuildHarmonardEditor(*this, mMeter.control));
 }
 
 Harmonard::~Harmonard() = default;

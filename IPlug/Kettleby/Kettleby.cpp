@@ -1,5 +1,8 @@
 #include "Kettleby.h"
 
+#include "IControl.h"
+#include "KettlebyLayout.h"
+
 namespace {
 
 // Band k's centre is Tune times its ratio.
@@ -16,6 +19,7 @@ Kettleby::Kettleby(audioMasterCallback hostCallback)
                VstFourCC('K', 't', 'b', 'y'), VstFourCC('f', 'h', 'l', 'w'), 0, false, false,
                false) {
   IPlugTunedBands::DefineParams(*this);
+  AttachEditor(BuildKettlebyEditor(*this, mMeter.control));
 }
 
 Kettleby::~Kettleby() = default;

@@ -1,5 +1,8 @@
 #include "Tonarium.h"
 
+#include "IControl.h"
+#include "TonariumLayout.h"
+
 namespace {
 
 // Repainted on every parameter change: the background, which covers the window.
@@ -18,6 +21,7 @@ Tonarium::Tonarium(audioMasterCallback hostCallback)
   for (int n = 0; n < kBands; ++n) {
     Param(kBandQ1 + n)->DefineDouble(kTonariumQNames[n], 1.0, 0.1, 4.0, 0.1, "Octave");
   }
+  AttachEditor(BuildTonariumEditor(*this, mMeter.control));
 }
 
 Tonarium::~Tonarium() = default;

@@ -8,7 +8,8 @@
 
 class IGraphicsWindow final : public IGraphicsLice {
  public:
-  IGraphicsWindow(IPlugBase& plug, int width, int height, int framesPerSecond, void* module);
+  IGraphicsWindow(IPlugBase& plug, int width, int height, int framesPerSecond, void* module)
+      : IGraphicsLice(plug, width, height, framesPerSecond, module) {}
 
   bool CanOpenWindow() const override { return false; }
   void* OpenEditorWindow(void*) override { return nullptr; }
@@ -20,15 +21,15 @@ class IGraphicsWindow final : public IGraphicsLice {
   bool DrawTextInBounds(const ITextStyle&, const char*, const IBounds&) override { return true; }
   bool OpenTextEntryWindow(const ITextEntryRequest&) override { return false; }
   void CloseTextEntryWindow() override {}
-  void ReadTextEntry(char* text, int size) override;
+  void ReadTextEntry(char* text, int) override { text[0] = '\0'; }
   void WriteTextEntry(const char*) override {}
   bool OpenWebPage(const char*, const char*, const char*, const char*) override { return false; }
-  PixBitmap* LoadImageResource(int resourceId, const char* fileName) override;
+  PixBitmap* LoadImageResource(int resourceId, const char* fileName) override {
+    return LoadImageFromModule(Module(), resourceId, fileName);
+  }
   void HostFolder(char* out) override { out[0] = '\0'; }
   void ModuleFolder(char* out) override { out[0] = '\0'; }
   void AskForFile(char* out, int, const char*) override { out[0] = '\0'; }
   bool AskForColour(IRgba&, const char*) override { return false; }
 
- private:
-  void* mModule;
 };

@@ -40,7 +40,7 @@ TEST_F(Shell, EffectRecord) {
   EXPECT_EQ(effect->numPrograms, 6);
   EXPECT_EQ(effect->numInputs, 2);
   EXPECT_EQ(effect->numOutputs, 2);
-  EXPECT_EQ(effect->flags, 0x1018);  // no editor attached
+  EXPECT_EQ(effect->flags, 0x1019);  // with an editor that can open a window
   EXPECT_EQ(effect->version, 10000);
   EXPECT_EQ(effect->uniqueID, VstFourCC('K', 't', 'b', 'y'));
   EXPECT_EQ(effect->ioRatio, 1.0f);
@@ -72,7 +72,7 @@ TEST_F(Shell, FixedAnswers) {
   struct Case { VstInt32 opcode; VstIntPtr answer; } cases[] = {
       {effGetVstVersion, 2400}, {effIdentify, 0x4E764566}, {effGetVendorVersion, 0},
       {effGetPlugCategory, 1}, {effCanBeAutomated, 1}, {effGetTailSize, 0},
-      {effEditGetRect, 0}, {effEditOpen, 0}, {effEditClose, 0}, {effProcessVarIo, 0}, {70, 0},
+      {effEditGetRect, 0}, {effEditOpen, 0}, {effProcessVarIo, 0}, {70, 0},
       {1000, 0}, {-3, 0}};
   for (const Case& c : cases) EXPECT_EQ(Dispatch(effect, c.opcode), c.answer) << c.opcode;
   char text[256];

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EqSignals.h"
-#include "FakeEditor.h"
+#include "HeadlessEditor.h"
 #include "Harmonard.h"
 
 using namespace eqprobe;
@@ -122,17 +122,23 @@ TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
 }
 
 TEST_F(HarmonardTest, ParamChangedRepaintsNothingAndBlocksFeedTheMeters) {
-  auto* editor = new FakeEditor(35);  // the plug-in owns it from here
-  plug->AttachEditor(editor);
+  HeadlessEditor* editor = HeadlessEditor::Of(*plug);
+  ASSERT_NE(editor, nullptr);
+  editor->Settle();
+  // 0.5 is every gain's and the tune's default: only the bandwidths' sliders,
+  // whose parameters moved, repaint.
   for (int idx = 0; idx < 34; ++idx) effect->setParameter(effect, idx, 0.5f);
-  EXPECT_EQ(editor->PendingRedraws(), std::vector<bool>(35, false));
+  for (int i = 0; i < editor->ControlCount(); ++i) {
+    const int param = editor->Control(i)->ParamIdx();
+    const bool moved = param >= Harmonard::kBandQ1;
+    EXPECT_EQ(editor->Control(i)->PendingRedraw(), moved) << i;
+  }
 
   std::vector<double> left(64, 0.0), right(64, 0.0);
   left[10] = 0.5;
   RunDouble(effect, left, right);
-  ASSERT_EQ(editor->sent.size(), 2u);
   EXPECT_NEAR(plug->Meter().level[0], 0.05, 1.0);
   EXPECT_EQ(plug->Meter().level[1], 0.0);
-  EXPECT_EQ(editor->sent[0], std::make_pair(plug->Meter().control[0], plug->Meter().level[0]));
-  EXPECT_EQ(editor->sent[1], std::make_pair(plug->Meter().control[1], 0.0));
+  EXPECT_EQ(editor->Control(plug->Meter().control[0])->Value(), plug->Meter().level[0]);
+  EXPECT_EQ(editor->Control(plug->Meter().control[1])->Value(), 0.0);
 }

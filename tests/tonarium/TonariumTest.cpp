@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EqSignals.h"
-#include "FakeEditor.h"
+#include "HeadlessEditor.h"
 #include "Tonarium.h"
 #include "TonariumNames.h"
 
@@ -167,10 +167,14 @@ TEST_F(TonariumTest, SectionsAreComputedFromValuesClampedIntoTheirRanges) {
 }
 
 TEST_F(TonariumTest, ParamChangedRepaintsTheBackgroundOnlyAndBlocksFeedTheMeters) {
-  auto* editor = new FakeEditor(3);  // the plug-in owns it from here
-  plug->AttachEditor(editor);
+  HeadlessEditor* editor = HeadlessEditor::Of(*plug);
+  ASSERT_NE(editor, nullptr);
+  editor->Settle();
   effect->setParameter(effect, 109 + 50, 0.25f);  // a bandwidth: the bands stay bypassed
-  EXPECT_EQ(editor->PendingRedraws(), (std::vector<bool>{true, false, false}));
+  const int slider = 4 + 50;                      // the control bound to it
+  for (int i = 0; i < editor->ControlCount(); ++i) {
+    EXPECT_EQ(editor->Control(i)->PendingRedraw(), i == 0 || i == slider) << i;
+  }
 
   effect->setParameter(effect, Tonarium::kGain, 0.75f);  // the meters see the output
   std::vector<double> left(64, 0.0), right(64, 0.0);
@@ -178,9 +182,10 @@ TEST_F(TonariumTest, ParamChangedRepaintsTheBackgroundOnlyAndBlocksFeedTheMeters
   right[20] = -0.25;
   RunDouble(effect, left, right);
   const double gain = std::exp(0.1151292546497 * 6.0);
-  ASSERT_EQ(editor->sent.size(), 2u);
   EXPECT_DOUBLE_EQ(plug->Meter().level[0], 0.1 * 0.5 * gain);
   EXPECT_DOUBLE_EQ(plug->Meter().level[1], 0.1 * 0.25 * gain);
-  EXPECT_EQ(editor->sent[0], std::make_pair(plug->Meter().control[0], plug->Meter().level[0]));
-  EXPECT_EQ(editor->sent[1], std::make_pair(plug->Meter().control[1], plug->Meter().level[1]));
+  EXPECT_EQ(plug->Meter().control[0], 2);
+  EXPECT_EQ(plug->Meter().control[1], 3);
+  EXPECT_EQ(editor->Control(2)->Value(), plug->Meter().level[0]);
+  EXPECT_EQ(editor->Control(3)->Value(), plug->Meter().level[1]);
 }
