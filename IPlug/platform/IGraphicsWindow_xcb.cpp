@@ -36,7 +36,7 @@ uint32_t Rgb(const IRgba& c) {
 
 IGraphicsWindow::IGraphicsWindow(IPlugBase& plug, int width, int height, int framesPerSecond,
                                  void* module)
-    : IGraphicsLice(plug, width, height, framesPerSecond), mModule(module) {}
+    : IGraphicsLice(plug, width, height, framesPerSecond, module) {}
 
 IGraphicsWindow::~IGraphicsWindow() { CloseEditorWindow(); }
 
@@ -275,7 +275,7 @@ bool IGraphicsWindow::OpenWebPage(const char* address, const char*, const char* 
 }
 
 PixBitmap* IGraphicsWindow::LoadImageResource(int resourceId, const char* fileName) {
-  return LoadImageFromModule(mModule, resourceId, fileName);
+  return LoadImageFromModule(Module(), resourceId, fileName);
 }
 
 void IGraphicsWindow::HostFolder(char* out) {

@@ -76,7 +76,6 @@ class IGraphicsWindow final : public IGraphicsLice {
   bool EntryHasFocus() const { return HasTextEntry() && GetTextEntryState() == kFocused; }
   void FocusEntry(uint32_t time);
 
-  void* mModule;
   XDisplayWindow mDisplay;
   TextRasterizer mFont;  // made from the first style that draws text, then kept
   bool mFontReady = false;
