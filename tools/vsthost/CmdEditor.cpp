@@ -19,7 +19,7 @@ struct EditorOptions {
   std::vector<EditorStep> script;
   int waitMs = 300;
   int reopen = 0;
-  double amplitude = 0.5;
+  double amplitude = EditorSession::kDefaultAmplitude;
   bool audio = false;
   bool closeWithEditorOpen = false;
 };
@@ -81,22 +81,10 @@ void SavePicture(EditorSession& session, const std::string& path, std::ostream& 
 void RunStep(VstInstance& plugin, EditorSession& session, const EditorStep& step, double amplitude,
              std::ostream& out) {
   out << "> " << step.text << "\n";
-  switch (step.kind) {
-    case EditorStep::kInput:
-      for (int i = 0; i < step.count; ++i) session.Send(step.input);
-      break;
-    case EditorStep::kWait:
-      session.Pump(step.milliseconds);
-      break;
-    case EditorStep::kSet:
-      plugin.SetParameter(ResolveParameter(plugin, step.key), static_cast<float>(step.value));
-      break;
-    case EditorStep::kAudio:
-      session.SetAudio(step.on ? amplitude : 0.0);
-      break;
-    case EditorStep::kShot:
-      SavePicture(session, step.key, out);
-      break;
+  if (step.kind == EditorStep::kShot) {
+    SavePicture(session, step.key, out);
+  } else {
+    session.Play(step, amplitude);
   }
   PrintEdits(plugin, out);
 }

@@ -5,6 +5,7 @@
 
 #include "CliArgs.h"
 #include "CliAudio.h"
+#include "CliPlugin.h"
 
 namespace vsthost {
 
@@ -100,6 +101,29 @@ void EditorSession::ProcessDueAudio() {
     mPlugin.ProcessReplacing(mIn->Pointers(), mOut->Pointers(), block);
     mFramesDone += block;
   }
+}
+
+void EditorSession::Play(const EditorStep& step, double amplitude) {
+  switch (step.kind) {
+    case EditorStep::kInput:
+      for (int i = 0; i < step.count; ++i) Send(step.input);
+      break;
+    case EditorStep::kWait:
+      Pump(step.milliseconds);
+      break;
+    case EditorStep::kSet:
+      mPlugin.SetParameter(ResolveParameter(mPlugin, step.key), static_cast<float>(step.value));
+      break;
+    case EditorStep::kAudio:
+      SetAudio(step.on ? amplitude : 0.0);
+      break;
+    case EditorStep::kShot:
+      break;
+  }
+}
+
+void EditorSession::Play(const std::string& script, double amplitude) {
+  for (const EditorStep& step : ParseEditorScript(script)) Play(step, amplitude);
 }
 
 Picture EditorSession::Capture() {

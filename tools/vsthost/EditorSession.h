@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ChannelBuffers.h"
+#include "EditorScript.h"
 #include "HostWindow.h"
 #include "VstHost.h"
 
@@ -53,6 +54,14 @@ class EditorSession {
   void SetAudio(double amplitude);
   // Throws RunError when the pixels cannot be read.
   Picture Capture();
+  // One step of a script; the host's signal has this amplitude. A kShot step
+  // is the caller's (it only knows where pictures go) and does nothing here.
+  void Play(const EditorStep& step, double amplitude = kDefaultAmplitude);
+  // Every step of a script (see EditorScript.h); throws UsageError for one
+  // it cannot read.
+  void Play(const std::string& script, double amplitude = kDefaultAmplitude);
+
+  static constexpr double kDefaultAmplitude = 0.5;
 
  private:
   typedef std::chrono::steady_clock Clock;

@@ -1,0 +1,49 @@
+// The plug-in libraries' editors as a host shows them: loaded, opened, their
+// editors in a host window of the host tool (HostWindow.h), driven by the
+// window system's own messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "EditorSession.h"
+#include "VstHost.h"
+
+struct EditorPlugin {
+  const char* name;
+  const char* path;
+  int width;
+  int height;
+};
+
+inline const EditorPlugin kKettleby{"Kettleby", KETTLEBY_PATH, 800, 400};
+inline const EditorPlugin kTonarium{"Tonarium", TONARIUM_PATH, 800, 478};
+inline const EditorPlugin kHarmonard{"Harmonard", HARMONARD_PATH, 800, 400};
+inline const EditorPlugin kEditorPlugins[] = {kKettleby, kTonarium, kHarmonard};
+
+inline std::ostream& operator<<(std::ostream& out, const EditorPlugin& p) { return out << p.name; }
+
+// Loaded and opened at 48 kHz with blocks of 512, as a host does before it
+// shows an editor.
+inline std::unique_ptr<vsthost::VstInstance> LoadPlugin(const EditorPlugin& plugin) {
+  std::string error;
+  auto instance = vsthost::VstInstance::Load(plugin.path, vsthost::EntryPoint::VSTPluginMain,
+                                             vsthost::HostIdentity{}, &error);
+  EXPECT_TRUE(instance) << plugin.name << ": " << error;
+  if (instance) {
+    instance->Open();
+    instance->SetSampleRate(48000.0);
+    instance->SetBlockSize(512);
+  }
+  return instance;
+}
+
+// A figure of HostWindow::Resources by name; -1 when there is none.
+inline long long Figure(vsthost::HostWindow& window, const std::string& name) {
+  for (const vsthost::ResourceFigure& figure : window.Resources()) {
+    if (figure.name == name) return figure.value;
+  }
+  return -1;
+}
