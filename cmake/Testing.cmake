@@ -21,12 +21,19 @@ function(fern_test_environment test)
   endif()
 endfunction()
 
-# fern_add_gtest(<name> SOURCES <files...> [LIBS <targets...>])
+# fern_add_gtest(<name> [DISPLAY] SOURCES <files...> [LIBS <targets...>])
+# DISPLAY: the test needs a window system. On Linux it runs against a private
+# Xvfb of its own (tests/support/with-xvfb.sh), labelled "display".
 function(fern_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_DISPLAY AND NOT WIN32)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS display)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   fern_test_environment(${name})
 endfunction()
 

@@ -72,6 +72,7 @@ void IGraphicsWindow::CloseEditorWindow() {
   mCaptured = false;
   mLeaveRequested = false;
   mDoubleClick.Reset();
+  mWheel = PendingWheel();
 }
 
 void IGraphicsWindow::OnIdle() {
@@ -82,6 +83,7 @@ void IGraphicsWindow::OnIdle() {
     if (!event) break;
     HandleEvent(*event);
   }
+  FlushWheel();
   if (!mDisplay.IsOpen() || mDisplay.Lost()) return;
   const Clock::time_point now = Clock::now();
   if (now - mLastTick < std::chrono::milliseconds(TimerPeriodMs())) return;
@@ -90,7 +92,16 @@ void IGraphicsWindow::OnIdle() {
 }
 
 void IGraphicsWindow::HandleEvent(const xcb_generic_event_t& event) {
-  switch (event.response_type & kEventTypeMask) {
+  const uint8_t type = event.response_type & kEventTypeMask;
+  if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+    const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(event);
+    if (XInputMap::WheelSteps(e.detail) != 0) {
+      if (type == XCB_BUTTON_PRESS) AddWheel(e);
+      return;  // a notch's release means nothing
+    }
+  }
+  FlushWheel();
+  switch (type) {
     case XCB_BUTTON_PRESS:
       OnButtonPress(reinterpret_cast<const xcb_button_press_event_t&>(event));
       break;
@@ -143,10 +154,6 @@ void IGraphicsWindow::OnButtonPress(const xcb_button_press_event_t& e) {
   if (EntryHasFocus()) return;
   const IMouseKeys keys = Keys(e.state, e.detail, true);
   switch (e.detail) {
-    case kWheelUp:
-    case kWheelDown:
-      RouteWheel(x, y, keys, WheelSteps(e.detail));
-      break;
     case kLeft:
       if (mDoubleClick.Press(e.time, x, y)) {
         if (RouteDoubleClick(x, y, keys)) mCaptured = true;
@@ -163,6 +170,25 @@ void IGraphicsWindow::OnButtonPress(const xcb_button_press_event_t& e) {
     default:
       break;
   }
+}
+
+void IGraphicsWindow::AddWheel(const xcb_button_press_event_t& e) {
+  if (e.event != mDisplay.Window() || EntryHasFocus()) return;
+  const int steps = XInputMap::WheelSteps(e.detail);
+  if (mWheel.steps != 0 && ((mWheel.steps > 0) != (steps > 0) || mWheel.x != e.event_x ||
+                            mWheel.y != e.event_y || mWheel.state != e.state))
+    FlushWheel();
+  mWheel.steps += steps;
+  mWheel.x = e.event_x;
+  mWheel.y = e.event_y;
+  mWheel.state = e.state;
+}
+
+void IGraphicsWindow::FlushWheel() {
+  if (mWheel.steps == 0) return;
+  const PendingWheel wheel = mWheel;
+  mWheel = PendingWheel();
+  RouteWheel(wheel.x, wheel.y, XInputMap::Keys(wheel.state), wheel.steps);
 }
 
 void IGraphicsWindow::OnButtonRelease(const xcb_button_release_event_t& e) {

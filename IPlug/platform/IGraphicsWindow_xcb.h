@@ -72,6 +72,10 @@ class IGraphicsWindow final : public IGraphicsLice {
   void OnMotion(const xcb_motion_notify_event_t& e);
   void OnKeyPress(const xcb_key_press_event_t& e);
   void OnEntryFocus(bool focused, uint8_t detail);
+  // Notches that arrive together (one X button event each) reach the core
+  // as one wheel event, as one Windows wheel message carries them.
+  void AddWheel(const xcb_button_press_event_t& e);
+  void FlushWheel();
   // The editor window handles only a right-click while the entry has the focus.
   bool EntryHasFocus() const { return HasTextEntry() && GetTextEntryState() == kFocused; }
   void FocusEntry(uint32_t time);
@@ -88,4 +92,10 @@ class IGraphicsWindow final : public IGraphicsLice {
   bool mCaptured = false;        // a press in the editor holds the pointer until its release
   bool mLeaveRequested = false;  // RouteMouseOver asked to hear when the pointer leaves
   Clock::time_point mLastTick;
+  struct PendingWheel {
+    int steps = 0;  // 0: none pending
+    int x = 0;
+    int y = 0;
+    uint16_t state = 0;
+  } mWheel;
 };

@@ -2,9 +2,9 @@
 // editor. User actions become real input through the XTest extension, so the
 // X server delivers them as it delivers the user's own: pointer events to
 // the window under the pointer (or to the one holding the pointer grab),
-// keys to the focus. The pointer really moves: an action at another place
-// first moves it there, with the buttons still held (a release away from the
-// last position therefore drags there first, as a real mouse would).
+// keys to the focus. The pointer really moves: a press, move or wheel action
+// first moves it to its place. A release happens where the pointer is, since
+// moving it with a button held would be a drag the script did not ask for.
 #include <malloc.h>
 #include <poll.h>
 
@@ -32,6 +32,9 @@ const KeyName kKeys[] = {
     {"tab", 0xFF09},    {"space", 0x20},    {"home", 0xFF50},      {"end", 0xFF57},
     {"left", 0xFF51},   {"right", 0xFF53},  {"up", 0xFF52},        {"down", 0xFF54},
 };
+// Where the host window opens: away from the screen's edges, so that
+// positions a little outside the editor are still on the screen.
+constexpr int16_t kHostX = 160, kHostY = 120;
 constexpr uint32_t kShiftKeysym = 0xFFE1, kControlKeysym = 0xFFE3, kAltKeysym = 0xFFE9;
 
 uint32_t KeysymOf(const std::string& name) {
@@ -90,6 +93,7 @@ class XcbHostWindow final : public HostWindow {
       *error = "the X server has no XTEST extension";
       return false;
     }
+    Raise();
     const std::vector<uint32_t> modifiers = Modifiers(input);
     for (uint32_t m : modifiers) Key(m, true);
     bool ok = true;
@@ -110,6 +114,7 @@ class XcbHostWindow final : public HostWindow {
   }
 
   bool Capture(Picture* picture, std::string* error) override {
+    Raise();
     const uint32_t editor = Editor();
     const uint32_t source = editor ? editor : mWindow;
     auto sourceGeometry = Reply(
@@ -194,6 +199,14 @@ class XcbHostWindow final : public HostWindow {
                : 0;
   }
 
+  // On top of other windows, as a window the user works in is: input at its
+  // places reaches it, and its pixels on the screen are its own.
+  void Raise() {
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(mConnection, mWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    Sync();
+  }
+
   void Sync() {
     std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
   }
@@ -253,7 +266,8 @@ class XcbHostWindow final : public HostWindow {
       *error = "the editor window is gone";
       return false;
     }
-    Fake(XCB_MOTION_NOTIFY, 0, at->dst_x, at->dst_y);
+    if (input.kind != UserInput::kLeftUp && input.kind != UserInput::kRightUp)
+      Fake(XCB_MOTION_NOTIFY, 0, at->dst_x, at->dst_y);
     const auto click = [&](uint8_t button, bool press) {
       Fake(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button);
     };
@@ -340,7 +354,7 @@ std::unique_ptr<HostWindow> HostWindow::Create(int width, int height, std::strin
   const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   const uint32_t window = xcb_generate_id(c);
   const uint32_t values[2] = {screen.black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen.root, 0, 0,
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen.root, kHostX, kHostY,
                     static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
