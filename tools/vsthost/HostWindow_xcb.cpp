@@ -35,6 +35,7 @@ const KeyName kKeys[] = {
 // Where the host window opens: away from the screen's edges, so that
 // positions a little outside the editor are still on the screen.
 constexpr int16_t kHostX = 160, kHostY = 120;
+constexpr int kViewableTries = 200;  // of 5 ms
 constexpr uint32_t kShiftKeysym = 0xFFE1, kControlKeysym = 0xFFE3, kAltKeysym = 0xFFE9;
 
 uint32_t KeysymOf(const std::string& name) {
@@ -191,12 +192,20 @@ class XcbHostWindow final : public HostWindow {
     return count;
   }
 
-  // The plug-in's window: the host window's first child.
+  // The plug-in's window: the host window's first child, once it shows. The
+  // plug-in maps it on a connection of its own, which the server may not have
+  // read yet; a user, too, clicks on what is on the screen.
   uint32_t Editor() {
     const TreePtr tree = Tree(mWindow);
-    return tree && xcb_query_tree_children_length(tree.get()) > 0
-               ? xcb_query_tree_children(tree.get())[0]
-               : 0;
+    if (!tree || xcb_query_tree_children_length(tree.get()) == 0) return 0;
+    const uint32_t editor = xcb_query_tree_children(tree.get())[0];
+    for (int i = 0; i < kViewableTries; ++i) {
+      auto attributes = Reply(xcb_get_window_attributes_reply(
+          mConnection, xcb_get_window_attributes(mConnection, editor), nullptr));
+      if (!attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE) break;
+      poll(nullptr, 0, 5);
+    }
+    return editor;
   }
 
   // On top of other windows, as a window the user works in is: input at its
