@@ -21,25 +21,36 @@ function(fern_test_environment test)
   endif()
 endfunction()
 
-# fern_add_gtest(<name> SOURCES <files...> [LIBS <targets...>])
+# fern_add_gtest(<name> [DISPLAY] SOURCES <files...> [LIBS <targets...>])
+# DISPLAY: the test needs a window system. On Linux it runs against a private
+# Xvfb of its own (tests/support/with-xvfb.sh), labelled "display".
 function(fern_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_DISPLAY AND NOT WIN32)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-xvfb.sh $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS display)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   fern_test_environment(${name})
 endfunction()
 
-# fern_add_plugin_gtests(<prefix> SOURCES <files...> [LIBS <targets...>])
+# fern_add_plugin_gtests(<prefix> [DISPLAY] SOURCES <files...> [LIBS <targets...>])
 # The same tests once per plug-in: <prefix>_kettleby and so on, each holding
 # its plug-in in-process (<Name>_core, reached through VSTPluginMain) and
 # knowing its name as FERN_PLUGIN_NAME. One plug-in per program: their
 # embedded resources use the same ids.
 function(fern_add_plugin_gtests prefix)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  set(display "")
+  if(ARG_DISPLAY)
+    set(display DISPLAY)
+  endif()
   foreach(plug ${FERN_PLUGINS})
     string(TOLOWER ${plug} lower)
-    fern_add_gtest(${prefix}_${lower} SOURCES ${ARG_SOURCES} LIBS ${plug}_core fern_headless_editor ${ARG_LIBS})
+    fern_add_gtest(${prefix}_${lower} ${display} SOURCES ${ARG_SOURCES} LIBS ${plug}_core fern_headless_editor ${ARG_LIBS})
     target_compile_definitions(${prefix}_${lower} PRIVATE FERN_PLUGIN_NAME="${plug}")
   endforeach()
 endfunction()

@@ -20,7 +20,7 @@ TEST(VersionInfo, NamesProductVersionAndCompany) {
   const struct {
     const char* path;
     const char* product;
-  } kPlugins[] = {{KETTLEBY_PATH, "Kettleby"}, {TONARIUM_PATH, "Tonarium"}, {HARMONARD_PATH, "Harmonard"}};
+  } kPlugins[] = {{FERN_KETTLEBY_LIBRARY, "Kettleby"}, {FERN_TONARIUM_LIBRARY, "Tonarium"}, {FERN_HARMONARD_LIBRARY, "Harmonard"}};
   for (const auto& plugin : kPlugins) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeA(plugin.path, &handle);

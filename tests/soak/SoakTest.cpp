@@ -51,7 +51,7 @@ struct PluginFile {
   const char* path;
 };
 
-const PluginFile kPlugins[] = {{"Kettleby", KETTLEBY_PATH}, {"Tonarium", TONARIUM_PATH}, {"Harmonard", HARMONARD_PATH}};
+const PluginFile kPlugins[] = {{"Kettleby", FERN_KETTLEBY_LIBRARY}, {"Tonarium", FERN_TONARIUM_LIBRARY}, {"Harmonard", FERN_HARMONARD_LIBRARY}};
 
 double SoakSeconds() {
   const char* text = std::getenv("FERN_SOAK_SECONDS");

@@ -18,9 +18,9 @@ struct EditorPlugin {
   int height;
 };
 
-inline const EditorPlugin kKettleby{"Kettleby", KETTLEBY_PATH, 800, 400};
-inline const EditorPlugin kTonarium{"Tonarium", TONARIUM_PATH, 800, 478};
-inline const EditorPlugin kHarmonard{"Harmonard", HARMONARD_PATH, 800, 400};
+inline const EditorPlugin kKettleby{"Kettleby", FERN_KETTLEBY_LIBRARY, 800, 400};
+inline const EditorPlugin kTonarium{"Tonarium", FERN_TONARIUM_LIBRARY, 800, 478};
+inline const EditorPlugin kHarmonard{"Harmonard", FERN_HARMONARD_LIBRARY, 800, 400};
 inline const EditorPlugin kEditorPlugins[] = {kKettleby, kTonarium, kHarmonard};
 
 inline std::ostream& operator<<(std::ostream& out, const EditorPlugin& p) { return out << p.name; }

@@ -69,7 +69,9 @@ TEST(EditorInput, MouseMessagesMakeExactlyTheHostTraffic) {
 }
 
 // The same value reached by a drag in one editor and set by the host in
-// another shows the same picture, read-out text included, two ticks later;
+// another shows the same picture, read-out text included, two ticks later
+// (82 ms on Windows' timer; up to 100 ms on X, where the host's idle calls
+// every 25 ms round each 41 ms tick up to 50);
 // the host's change is not echoed back.
 TEST(EditorInput, DragAndHostChangeShowTheSamePicture) {
   for (const EditorPlugin& p : {kKettleby, kHarmonard}) {
@@ -83,8 +85,8 @@ TEST(EditorInput, DragAndHostChangeShowTheSamePicture) {
     const Picture before = a.Capture();
     dragged->Host().ClearEdits();
     set->Host().ClearEdits();
-    a.Play("down 710 350; move 710 290; up 710 290; wait 100");
-    b.Play("set 0 0.75; wait 100");
+    a.Play("down 710 350; move 710 290; up 710 290; wait 150");
+    b.Play("set 0 0.75; wait 150");
     EXPECT_TRUE(set->Host().Edits().empty()) << p;
     const Picture afterDrag = a.Capture(), afterSet = b.Capture();
     EXPECT_GT(CountDiffering(before, afterDrag, 680, 320, 740, 380), 0) << p;

@@ -5,15 +5,13 @@
 // the text must be present, in its style's colour, centred on its bounds.
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
+#include <string>
 #include <memory>
 
 #include "EditorHarness.h"
-#include "Harmonard.h"
 #include "HeadlessEditor.h"
-#include "Kettleby.h"
+#include "IPlugVSTEntry.h"
 #include "PixSysBitmap.h"
-#include "Tonarium.h"
 
 using vsthost::EditorSession;
 using vsthost::Picture;
@@ -35,17 +33,13 @@ struct Reference {
   std::vector<HeadlessEditor::TextDraw> texts;
 };
 
+VstIntPtr SilentHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float) { return 0; }
+
 // The plug-in built in this program, with the headless window layer, its
 // parameters set as the host sets them, painted whole.
 Reference PaintWithoutWindow(const EditorPlugin& p, const std::vector<ParamValue>& values) {
-  const std::function<IPlugVST*()> kMake[] = {[] { return new Kettleby(nullptr); },
-                                              [] { return new Tonarium(nullptr); },
-                                              [] { return new Harmonard(nullptr); }};
-  IPlugVST* plug = nullptr;
-  for (size_t i = 0; i < std::size(kEditorPlugins); ++i) {
-    if (kEditorPlugins[i].path == p.path) plug = kMake[i]();
-  }
-  AEffect* effect = plug->Effect();
+  AEffect* effect = VSTPluginMain(SilentHost);
+  IPlugVST* plug = static_cast<IPlugVST*>(effect->object);
   effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
   for (const ParamValue& v : values) effect->setParameter(effect, v.index, v.value);
   HeadlessEditor* editor = HeadlessEditor::Of(*plug);
@@ -120,6 +114,7 @@ TEST(EditorPixels, TheWindowShowsWhatTheEditorPaints) {
       {kTonarium, {{0, 0.25f}, {1, 1.0f}, {11, 0.0f}, {108, 0.6f}, {109, 1.0f}, {216, 0.0f}}},
   };
   for (const auto& c : kCases) {
+    if (std::string(c.plugin.name) != FERN_PLUGIN_NAME) continue;  // the one this program holds
     SCOPED_TRACE(c.plugin.name + std::string(" with ") + std::to_string(c.values.size()) +
                  " values");
     const Reference reference = PaintWithoutWindow(c.plugin, c.values);

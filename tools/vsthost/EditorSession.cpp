@@ -74,6 +74,12 @@ void EditorSession::Send(const UserInput& input) {
   std::string error;
   if (!mWindow || !mWindow->Send(input, &error)) throw RunError("cannot send input: " + error);
   mWindow->ProcessEvents(0);
+  // An X editor reads its own events only when idled, as hosts there keep
+  // doing; Windows delivers them above and ignores the call.
+  if (mOpen) {
+    mPlugin.Dispatch(effEditIdle);
+    mLastIdle = Clock::now();
+  }
 }
 
 void EditorSession::SetAudio(double amplitude) {
