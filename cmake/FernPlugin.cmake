@@ -1,27 +1,31 @@
 # fern_add_plugin(<Name> DESCRIPTION <text> SOURCES <class sources...>)
 #
-# <Name>_core: the plug-in as a host gets it, its class behind the entry point
-# VSTPluginMain (<Name>Entry.cpp), as an object library for the library, the
+# <Name>_core: the plug-in class as an object library, for the library, the
 # in-process tests and the fuzzer; whatever links it also gets the objects of
 # the framework, of the equalisers' shared code and of the editor, and links a
-# window layer of its own (tests a headless one). <Name>: the VST 2.4
-# plug-in library, <Name>.so or <Name>.dll, exporting VSTPluginMain and main
-# and nothing else, with the images of <Name>.rc embedded. The DLL also carries
-# version information: the project's version, company fernhollow and the
-# description as what the file is.
+# window layer of its own (tests a headless one). <Name>_entry: its entry
+# point VSTPluginMain, for the library and for programs that hold this one
+# plug-in and reach it as a host does. <Name>: the VST 2.4 plug-in library,
+# <Name>.so or <Name>.dll, exporting VSTPluginMain and main and nothing else,
+# with the images of <Name>.rc embedded. The DLL also carries version
+# information: the project's version, company fernhollow and the description
+# as what the file is.
 include(Resources)
 set(FERN_IPLUG_DIR ${CMAKE_CURRENT_LIST_DIR}/../IPlug)
 
 function(fern_add_plugin name)
   cmake_parse_arguments(ARG "" "DESCRIPTION" "SOURCES" ${ARGN})
-  add_library(${name}_core OBJECT ${ARG_SOURCES} ${name}Entry.cpp ${FERN_IPLUG_DIR}/IPlugVSTEntry.cpp)
+  add_library(${name}_core OBJECT ${ARG_SOURCES})
   target_include_directories(${name}_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_core PUBLIC fern_equaliser fern_graphics)
   target_sources(${name}_core INTERFACE $<TARGET_OBJECTS:fern_equaliser> $<TARGET_OBJECTS:fern_iplug>
                                         $<TARGET_OBJECTS:fern_graphics>)
 
+  add_library(${name}_entry OBJECT ${name}Entry.cpp ${FERN_IPLUG_DIR}/IPlugVSTEntry.cpp)
+  target_link_libraries(${name}_entry PUBLIC ${name}_core)
+
   add_library(${name} SHARED)
-  target_link_libraries(${name} PRIVATE ${name}_core fern_window_layer)
+  target_link_libraries(${name} PRIVATE ${name}_entry ${name}_core fern_window_layer)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
   if(WIN32)
     target_sources(${name} PRIVATE ${FERN_IPLUG_DIR}/platform/vstplugin_win32.def)
