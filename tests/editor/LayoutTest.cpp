@@ -46,8 +46,8 @@ void ExpectCommonFacts(EditorInstance<Plug>& p, int width, int height) {
   const auto& link = dynamic_cast<const ILinkControl&>(p.Control(1));
   EXPECT_STREQ(link.Address(), kMakerWebAddress);
   EXPECT_EQ(link.Bounds(), (IBounds{640, 1, 750, 160}));
-  EXPECT_EQ(p.plug->Meter().control[0], 2);
-  EXPECT_EQ(p.plug->Meter().control[1], 3);
+  EXPECT_EQ(p.plug->Path().Meter().control[0], 2);
+  EXPECT_EQ(p.plug->Path().Meter().control[1], 3);
   const IBitmapRef meter = p.editor->LoadBitmapStrip(121, "img/meterfull.png", 51);
   for (int i : {2, 3}) {
     EXPECT_EQ(dynamic_cast<const IBitmapControl&>(p.Control(i)).Bitmap().bitmap, meter.bitmap);
