@@ -15,18 +15,26 @@ constexpr int kBand1Slider = 4;   // Kettleby: parameter 18, 40 x 20 at (70, 20)
 constexpr int kNoteKnobC1 = 113;  // Tonarium: parameter 1, 30 x 30 at (10, 20)
 constexpr int kNoteSliderC1 = 4;  // Tonarium: parameter 109, 30 x 6 at (10, 14)
 
+// Kettleby with band 1 at -12 dB from the host and its knob pressed at the centre.
+struct PressedBand1Knob : EditorInstance<Kettleby> {
+  PressedBand1Knob() {
+    effect->setParameter(effect, 1, 0.0f);
+    editor->RouteMouseDown(x, y, kLeft);
+  }
+  double Value() { return Control(kBand1Knob).Value(); }
+  int x = 90;
+  int y = 90;
+};
+
 TEST(KnobDrag, SixtyPixelKnobTravelsItsRangeIn240PixelsAndClampsWithoutAccumulating) {
-  EditorInstance<Kettleby> k;
-  k.effect->setParameter(k.effect, 1, 0.0f);
-  int x = 90, y = 90;
-  k.editor->RouteMouseDown(x, y, kLeft);
-  k.DragBy(x, y, -240);
-  EXPECT_NEAR(k.Control(kBand1Knob).Value(), 1.0, 1e-12);
-  EXPECT_LE(k.Control(kBand1Knob).Value(), 1.0);
-  k.DragBy(x, y, -60);  // beyond the end: clamped, nothing stored up
-  EXPECT_EQ(k.Control(kBand1Knob).Value(), 1.0);
-  k.DragBy(x, y, 60);  // so coming back moves at once
-  EXPECT_NEAR(k.Control(kBand1Knob).Value(), 0.75, 1e-12);
+  PressedBand1Knob k;
+  k.DragBy(k.x, k.y, -240);
+  EXPECT_NEAR(k.Value(), 1.0, 1e-12);
+  EXPECT_LE(k.Value(), 1.0);
+  k.DragBy(k.x, k.y, -60);  // beyond the end: clamped, nothing stored up
+  EXPECT_EQ(k.Value(), 1.0);
+  k.DragBy(k.x, k.y, 60);  // so coming back moves at once
+  EXPECT_NEAR(k.Value(), 0.75, 1e-12);
   EXPECT_NEAR(k.plug->Param(1)->Normalized(), 0.75, 1e-12);
   k.editor->RouteMouseUp(-5000, INT_MAX, kNoKeys);  // released far outside: the capture ends the edit
 
@@ -39,17 +47,14 @@ TEST(KnobDrag, SixtyPixelKnobTravelsItsRangeIn240PixelsAndClampsWithoutAccumulat
 }
 
 TEST(KnobDrag, CtrlGearsTenTimesFinerFromTheMoveItIsHeld) {
-  EditorInstance<Kettleby> k;
-  k.effect->setParameter(k.effect, 1, 0.0f);
-  int x = 90, y = 90;
-  k.editor->RouteMouseDown(x, y, kLeft);
-  k.DragBy(x, y, -24);
-  EXPECT_NEAR(k.Control(kBand1Knob).Value(), 0.1, 1e-12);
-  k.DragBy(x, y, -240, kLeftCtrl);
-  EXPECT_NEAR(k.Control(kBand1Knob).Value(), 0.2, 1e-12);
-  k.editor->RouteMouseDrag(x, y, kLeft);  // a repeated position is dropped
-  k.editor->RouteMouseDrag(x + 50, y, kLeft);  // sideways moves a vertical knob not
-  EXPECT_NEAR(k.Control(kBand1Knob).Value(), 0.2, 1e-12);
+  PressedBand1Knob k;
+  k.DragBy(k.x, k.y, -24);
+  EXPECT_NEAR(k.Value(), 0.1, 1e-12);
+  k.DragBy(k.x, k.y, -240, kLeftCtrl);
+  EXPECT_NEAR(k.Value(), 0.2, 1e-12);
+  k.editor->RouteMouseDrag(k.x, k.y, kLeft);       // a repeated position is dropped
+  k.editor->RouteMouseDrag(k.x + 50, k.y, kLeft);  // sideways moves a vertical knob not
+  EXPECT_NEAR(k.Value(), 0.2, 1e-12);
   EXPECT_EQ(HostEdits().size(), 1u + 24 + 240 + 1);  // the sideways move sent its unchanged value
 }
 
