@@ -6,8 +6,8 @@
 namespace {
 
 // Band k's centre is Tune times its ratio.
-constexpr double kRatios[Harmonard::kBands] = {1, 1.5, 2,  3,  4,  5,  6,  7,
-                                               8, 9,   10, 11, 12, 13, 14, 15};
+constexpr double kRatios[TunedBands::kBands] = {1, 1.5, 2,  3,  4,  5,  6,  7,
+                                                8, 9,   10, 11, 12, 13, 14, 15};
 
 }  // namespace
 
@@ -15,28 +15,20 @@ Harmonard::Harmonard(audioMasterCallback hostCallback)
     : IPlugVST(hostCallback, kNumParams, "1-1 2-2", 6, "Harmonard", "", "fernhollow", 0x10000,
                VstFourCC('h', 'm', 'n', 'd'), VstFourCC('f', 'h', 'l', 'w'), 0, false, false,
                false) {
-  IPlugTunedBands::DefineParams(*this);
-  AttachEditor(BuildHarmonardEditor(*this, mMeter.control));
+  TunedBands::DefineParams(*this);
+  AttachEditor(BuildHarmonardEditor(*this, mPath.Meter().control));
 }
 
 Harmonard::~Harmonard() = default;
 
-void Harmonard::RecomputeSections() {
-  mSampleRate = SampleRate();
-  IPlugTunedBands::Compute(mSections, *this, kRatios, mSampleRate);
-}
-
 // Touches no editor control: nothing of this editor repaints on a change.
 void Harmonard::ParamChanged(int) {
-  RecomputeSections();
-  mOutputGain = Param(kGain)->DbToAmplitude();
+  TunedBands::RecomputeSections(mPath, *this, kRatios);
+  mPath.SetOutputGain(Param(TunedBands::kGain)->DbToAmplitude());
 }
 
-void Harmonard::ResetState() { RecomputeSections(); }
+void Harmonard::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatios); }
 
 void Harmonard::ProcessBlock(double** inputs, double** outputs, int frames) {
-  double peaks[2];
-  RunEqChannels(mSections, inputs, outputs, frames, mOutputGain, peaks);
-  mMeter.Update(peaks);
-  mMeter.Send(Editor());
+  mPath.ProcessBlock(inputs, outputs, frames, Editor());
 }

@@ -3,21 +3,14 @@
 // meter. Its sections never bypass, so every band filters even at 0 dB.
 #pragma once
 
-#include "BiquadBank.h"
-#include "IPlugEqStage.h"
-#include "IPlugTunedBands.h"
+#include "EqualiserPath.h"
 #include "IPlugVST.h"
+#include "TunedBands.h"
 
 class Harmonard : public IPlugVST {
  public:
-  static constexpr int kBands = IPlugTunedBands::kBands;
-  enum Params {
-    kGain = IPlugTunedBands::kGain,
-    kBandGain1 = IPlugTunedBands::kBandGain1,
-    kTune = IPlugTunedBands::kTune,
-    kBandQ1 = IPlugTunedBands::kBandQ1,
-    kNumParams = 34
-  };
+  // Parameters 0 to 33, all the tuned bands' (TunedBands).
+  static constexpr int kNumParams = 34;
 
   explicit Harmonard(audioMasterCallback hostCallback);
   ~Harmonard() override;
@@ -26,14 +19,8 @@ class Harmonard : public IPlugVST {
   void ParamChanged(int idx) override;
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
 
-  const BiquadBank<PlainBiquadSection>& Sections() const { return mSections; }
-  const IPlugStereoMeter& Meter() const { return mMeter; }
+  const EqualiserPath<PlainBiquadSection>& Path() const { return mPath; }
 
  private:
-  void RecomputeSections();
-
-  BiquadBank<PlainBiquadSection> mSections{kBands, 2};
-  IPlugStereoMeter mMeter;
-  double mSampleRate = 0.0;
-  double mOutputGain = 1.0;
+  EqualiserPath<PlainBiquadSection> mPath{TunedBands::kBands, TunedBands::kBandGain1, TunedBands::kBandQ1};
 };

@@ -6,8 +6,8 @@
 namespace {
 
 // Band k's centre is Tune times its ratio.
-constexpr double kRatios[Kettleby::kBands] = {1,  1.5, 2,  3,  4,  6,  8,   12,
-                                              16, 24,  32, 48, 64, 96, 128, 192};
+constexpr double kRatios[TunedBands::kBands] = {1,  1.5, 2,  3,  4,  6,  8,   12,
+                                                16, 24,  32, 48, 64, 96, 128, 192};
 // Repainted on every parameter change: the background and the knob of band 13.
 constexpr int kBackgroundControl = 0;
 constexpr int kRepaintedKnobControl = 34;
@@ -18,31 +18,23 @@ Kettleby::Kettleby(audioMasterCallback hostCallback)
     : IPlugVST(hostCallback, kNumParams, "1-1 2-2", 6, "Kettleby", "", "fernhollow", 0x10000,
                VstFourCC('K', 't', 'b', 'y'), VstFourCC('f', 'h', 'l', 'w'), 0, false, false,
                false) {
-  IPlugTunedBands::DefineParams(*this);
-  AttachEditor(BuildKettlebyEditor(*this, mMeter.control));
+  TunedBands::DefineParams(*this);
+  AttachEditor(BuildKettlebyEditor(*this, mPath.Meter().control));
 }
 
 Kettleby::~Kettleby() = default;
-
-void Kettleby::RecomputeSections() {
-  mSampleRate = SampleRate();
-  IPlugTunedBands::Compute(mSections, *this, kRatios, mSampleRate);
-}
 
 void Kettleby::ParamChanged(int) {
   if (IGraphics* editor = Editor()) {
     if (IControl* background = editor->Control(kBackgroundControl)) background->MarkDirty();
     if (IControl* knob = editor->Control(kRepaintedKnobControl)) knob->MarkDirty();
   }
-  RecomputeSections();
-  mOutputGain = Param(kGain)->DbToAmplitude();
+  TunedBands::RecomputeSections(mPath, *this, kRatios);
+  mPath.SetOutputGain(Param(TunedBands::kGain)->DbToAmplitude());
 }
 
-void Kettleby::ResetState() { RecomputeSections(); }
+void Kettleby::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatios); }
 
 void Kettleby::ProcessBlock(double** inputs, double** outputs, int frames) {
-  double peaks[2];
-  RunEqChannels(mSections, inputs, outputs, frames, mOutputGain, peaks);
-  mMeter.Update(peaks);
-  mMeter.Send(Editor());
+  mPath.ProcessBlock(inputs, outputs, frames, Editor());
 }

@@ -2,21 +2,14 @@
 // a tunable fundamental, an output gain and a stereo peak meter.
 #pragma once
 
-#include "BiquadBank.h"
-#include "IPlugEqStage.h"
-#include "IPlugTunedBands.h"
+#include "EqualiserPath.h"
 #include "IPlugVST.h"
+#include "TunedBands.h"
 
 class Kettleby : public IPlugVST {
  public:
-  static constexpr int kBands = IPlugTunedBands::kBands;
-  enum Params {
-    kGain = IPlugTunedBands::kGain,
-    kBandGain1 = IPlugTunedBands::kBandGain1,
-    kTune = IPlugTunedBands::kTune,
-    kBandQ1 = IPlugTunedBands::kBandQ1,
-    kNumParams = 35
-  };
+  // Parameters 0 to 33 are the tuned bands' (TunedBands); 34 is never defined.
+  static constexpr int kNumParams = 35;
 
   explicit Kettleby(audioMasterCallback hostCallback);
   ~Kettleby() override;
@@ -25,14 +18,8 @@ class Kettleby : public IPlugVST {
   void ParamChanged(int idx) override;
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
 
-  const BiquadBank<BiquadSection>& Sections() const { return mSections; }
-  const IPlugStereoMeter& Meter() const { return mMeter; }
+  const EqualiserPath<BiquadSection>& Path() const { return mPath; }
 
  private:
-  void RecomputeSections();
-
-  BiquadBank<BiquadSection> mSections{kBands, 2};
-  IPlugStereoMeter mMeter;
-  double mOutputGain = 1.0;
-  double mSampleRate = 0.0;
+  EqualiserPath<BiquadSection> mPath{TunedBands::kBands, TunedBands::kBandGain1, TunedBands::kBandQ1};
 };

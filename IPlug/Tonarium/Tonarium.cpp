@@ -21,19 +21,13 @@ Tonarium::Tonarium(audioMasterCallback hostCallback)
   for (int n = 0; n < kBands; ++n) {
     Param(kBandQ1 + n)->DefineDouble(kTonariumQNames[n], 1.0, 0.1, 4.0, 0.1, "Octave");
   }
-  AttachEditor(BuildTonariumEditor(*this, mMeter.control));
+  AttachEditor(BuildTonariumEditor(*this, mPath.Meter().control));
 }
 
 Tonarium::~Tonarium() = default;
 
 void Tonarium::RecomputeSections() {
-  mSampleRate = SampleRate();
-  // Values a host set outside a range are clamped here, so no section can be
-  // computed unstable.
-  for (int n = 0; n < kBands; ++n) {
-    mSections.SetPeaking(n, kTonariumBandHz[n], mSampleRate, Param(kBandQ1 + n)->ClampedValue(),
-                         Param(kBandGain1 + n)->ClampedValue());
-  }
+  mPath.RecomputeSections(*this, [](int n) { return kTonariumBandHz[n]; });
 }
 
 void Tonarium::ParamChanged(int) {
@@ -46,8 +40,6 @@ void Tonarium::ParamChanged(int) {
 void Tonarium::ResetState() { RecomputeSections(); }
 
 void Tonarium::ProcessBlock(double** inputs, double** outputs, int frames) {
-  double peaks[2];
-  RunEqChannels(mSections, inputs, outputs, frames, Param(kGain)->DbToAmplitude(), peaks);
-  mMeter.Update(peaks);
-  mMeter.Send(Editor());
+  mPath.SetOutputGain(Param(kGain)->DbToAmplitude());
+  mPath.ProcessBlock(inputs, outputs, frames, Editor());
 }

@@ -2,8 +2,7 @@
 // per channel, an output gain and a stereo peak meter.
 #pragma once
 
-#include "BiquadBank.h"
-#include "IPlugEqStage.h"
+#include "EqualiserPath.h"
 #include "IPlugVST.h"
 #include "TonariumTables.h"
 
@@ -18,16 +17,13 @@ class Tonarium : public IPlugVST {
 
   void ResetState() override;
   void ParamChanged(int idx) override;
+  // Reads the gain parameter afresh for every block.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
 
-  const BiquadBank<BiquadSection>& Sections() const { return mSections; }
-  const IPlugStereoMeter& Meter() const { return mMeter; }
+  const EqualiserPath<BiquadSection>& Path() const { return mPath; }
 
  private:
   void RecomputeSections();
 
-  BiquadBank<BiquadSection> mSections{kBands, 2};
-  IPlugStereoMeter mMeter;
-  double mSampleRate = 0.0;
-  // No output-gain member: each block reads the gain parameter afresh.
+  EqualiserPath<BiquadSection> mPath{kBands, kBandGain1, kBandQ1};
 };

@@ -68,7 +68,7 @@ TEST_F(HarmonardTest, BandsSitAtHarmonicsOfTheClampedTune) {
     double tune;  // what the filters use
   } cases[] = {{1.0f, 80.0}, {0.5f, 50.0}, {-1.0f, 20.0}, {0.0f, 20.0}};
   for (const Case& c : cases) {
-    effect->setParameter(effect, Harmonard::kTune, c.normalized);
+    effect->setParameter(effect, TunedBands::kTune, c.normalized);
     for (int k = 1; k <= 16; ++k) {
       PlainBiquadSection fresh;
       fresh.Clear();
@@ -76,7 +76,7 @@ TEST_F(HarmonardTest, BandsSitAtHarmonicsOfTheClampedTune) {
                                 plug->Param(17 + k)->PlainValue(), plug->Param(k)->PlainValue(),
                                 true);
       for (int ch = 0; ch < 2; ++ch) {
-        PlainBiquadSection s = plug->Sections().SectionAt(k - 1, ch);
+        PlainBiquadSection s = plug->Path().Sections().SectionAt(k - 1, ch);
         SCOPED_TRACE(testing::Message() << "tune " << c.tune << " band " << k << " ch " << ch);
         EXPECT_EQ(s.b0, fresh.b0);
         EXPECT_EQ(s.b1, fresh.b1);
@@ -101,7 +101,7 @@ TEST_F(HarmonardTest, AtZeroDecibelsEverySectionStillFilters) {
     changed += left[i] != Widened(dryL[i]);
   }
   EXPECT_GT(changed, 0);
-  for (int k = 0; k < 16; ++k) EXPECT_NE(plug->Sections().SectionAt(k, 1).x1, 0.0f) << k;
+  for (int k = 0; k < 16; ++k) EXPECT_NE(plug->Path().Sections().SectionAt(k, 1).x1, 0.0f) << k;
 }
 
 TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
@@ -112,10 +112,10 @@ TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
     return RmsDb(left, 0) - RmsDb(dry, 0);
   };
   EXPECT_NEAR(levelDb(), 0.0, 1e-4);
-  plug->Param(Harmonard::kGain)->SetFromNormalized(0.75);  // +6 dB, not yet taken
+  plug->Param(TunedBands::kGain)->SetFromNormalized(0.75);  // +6 dB, not yet taken
   effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
   EXPECT_NEAR(levelDb(), 0.0, 1e-4);
-  plug->ParamChanged(Harmonard::kBandQ1);  // any index takes the gain
+  plug->ParamChanged(TunedBands::kBandQ1);  // any index takes the gain
   EXPECT_NEAR(levelDb(), 6.0, 0.05);
   effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
   EXPECT_NEAR(levelDb(), 6.0, 0.05);
@@ -130,15 +130,15 @@ TEST_F(HarmonardTest, ParamChangedRepaintsNothingAndBlocksFeedTheMeters) {
   for (int idx = 0; idx < 34; ++idx) effect->setParameter(effect, idx, 0.5f);
   for (int i = 0; i < editor->ControlCount(); ++i) {
     const int param = editor->Control(i)->ParamIdx();
-    const bool moved = param >= Harmonard::kBandQ1;
+    const bool moved = param >= TunedBands::kBandQ1;
     EXPECT_EQ(editor->Control(i)->PendingRedraw(), moved) << i;
   }
 
   std::vector<double> left(64, 0.0), right(64, 0.0);
   left[10] = 0.5;
   RunDouble(effect, left, right);
-  EXPECT_NEAR(plug->Meter().level[0], 0.05, 1.0);
-  EXPECT_EQ(plug->Meter().level[1], 0.0);
-  EXPECT_EQ(editor->Control(plug->Meter().control[0])->Value(), plug->Meter().level[0]);
-  EXPECT_EQ(editor->Control(plug->Meter().control[1])->Value(), 0.0);
+  EXPECT_NEAR(plug->Path().Meter().level[0], 0.05, 1.0);
+  EXPECT_EQ(plug->Path().Meter().level[1], 0.0);
+  EXPECT_EQ(editor->Control(plug->Path().Meter().control[0])->Value(), plug->Path().Meter().level[0]);
+  EXPECT_EQ(editor->Control(plug->Path().Meter().control[1])->Value(), 0.0);
 }

@@ -45,7 +45,7 @@ class KettlebyTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(KettlebyTest, Band9BoostsEightHundredHertzByTwelveDecibels) {
-  effect->setParameter(effect, Kettleby::kBandGain1 + 8, 1.0f);
+  effect->setParameter(effect, TunedBands::kBandGain1 + 8, 1.0f);
   std::vector<double> dry = Sine(800.0, 48000);
   std::vector<double> left = dry, right = dry;
   Run(left, right);
@@ -54,7 +54,7 @@ TEST_F(KettlebyTest, Band9BoostsEightHundredHertzByTwelveDecibels) {
 }
 
 TEST_F(KettlebyTest, AtZeroDecibelsEveryBandIsBypassed) {
-  effect->setParameter(effect, Kettleby::kBandGain1 + 3, 0.5f);  // exactly 0 dB
+  effect->setParameter(effect, TunedBands::kBandGain1 + 3, 0.5f);  // exactly 0 dB
   std::vector<double> left = Sine(1234.5, 4096), right = Sine(50.0, 4096);
   std::vector<double> dryL = left, dryR = right;
   Run(left, right);
@@ -70,21 +70,21 @@ TEST_F(KettlebyTest, MeterBallistics) {
   for (double expected : rising) {
     std::vector<double> l = full, r = full;
     Run(l, r);
-    EXPECT_NEAR(plug->Meter().level[0], expected, 1e-12);
+    EXPECT_NEAR(plug->Path().Meter().level[0], expected, 1e-12);
   }
   std::vector<double> l = silence, r = silence;
   Run(l, r);
-  EXPECT_NEAR(plug->Meter().level[1], 0.271 * 0.99, 1e-12);
+  EXPECT_NEAR(plug->Path().Meter().level[1], 0.271 * 0.99, 1e-12);
   effect->processDoubleReplacing(effect, nullptr, nullptr, 0);  // an empty block decays too
-  EXPECT_NEAR(plug->Meter().level[1], 0.271 * 0.99 * 0.99, 1e-12);
+  EXPECT_NEAR(plug->Path().Meter().level[1], 0.271 * 0.99 * 0.99, 1e-12);
 }
 
 TEST_F(KettlebyTest, ParametersOutsideTheirRangesNeverDestabilise) {
   // Far below Tune's range, a bandwidth beyond 4 octaves, huge gains.
-  effect->setParameter(effect, Kettleby::kTune, -40.0f);
-  effect->setParameter(effect, Kettleby::kBandQ1, 7.0f);
-  effect->setParameter(effect, Kettleby::kBandGain1, -1000.0f);
-  effect->setParameter(effect, Kettleby::kBandGain1 + 15, 1000.0f);
+  effect->setParameter(effect, TunedBands::kTune, -40.0f);
+  effect->setParameter(effect, TunedBands::kBandQ1, 7.0f);
+  effect->setParameter(effect, TunedBands::kBandGain1, -1000.0f);
+  effect->setParameter(effect, TunedBands::kBandGain1 + 15, 1000.0f);
   std::vector<double> left = Sine(20.0, 48000, 1.0), right = Sine(9600.0, 48000, 1.0);
   Run(left, right);
   for (double x : left) ASSERT_TRUE(std::isfinite(x));
@@ -92,8 +92,8 @@ TEST_F(KettlebyTest, ParametersOutsideTheirRangesNeverDestabilise) {
 }
 
 TEST_F(KettlebyTest, OutputGainSurvivesResetAndAllCallbacksAgree) {
-  effect->setParameter(effect, Kettleby::kGain, 0.75f);  // +6 dB
-  effect->setParameter(effect, Kettleby::kBandGain1 + 5, 0.9f);
+  effect->setParameter(effect, TunedBands::kGain, 0.75f);  // +6 dB
+  effect->setParameter(effect, TunedBands::kBandGain1 + 5, 0.9f);
   effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 44100.0f);
 
   std::vector<float> in(300);
@@ -103,8 +103,8 @@ TEST_F(KettlebyTest, OutputGainSurvivesResetAndAllCallbacksAgree) {
     Kettleby* k = new Kettleby(nullptr);
     AEffect* e = k->Effect();
     e->dispatcher(e, effOpen, 0, 0, nullptr, 0.0f);
-    e->setParameter(e, Kettleby::kGain, gain);
-    e->setParameter(e, Kettleby::kBandGain1 + 5, 0.9f);
+    e->setParameter(e, TunedBands::kGain, gain);
+    e->setParameter(e, TunedBands::kBandGain1 + 5, 0.9f);
     e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 44100.0f);
     return e;
   };

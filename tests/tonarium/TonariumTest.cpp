@@ -54,7 +54,7 @@ class TonariumTest : public ::testing::Test {
     fresh.Clear();
     fresh.ComputeCoefficients(Peaking, hz, kRate, octaves, gainDb, true);
     for (int ch = 0; ch < 2; ++ch) {
-      BiquadSection s = plug->Sections().SectionAt(band, ch);
+      BiquadSection s = plug->Path().Sections().SectionAt(band, ch);
       SCOPED_TRACE(testing::Message() << "band " << band << " channel " << ch);
       EXPECT_EQ(s.gain, fresh.gain);
       EXPECT_EQ(s.b0, fresh.b0);
@@ -182,10 +182,10 @@ TEST_F(TonariumTest, ParamChangedRepaintsTheBackgroundOnlyAndBlocksFeedTheMeters
   right[20] = -0.25;
   RunDouble(effect, left, right);
   const double gain = std::exp(0.1151292546497 * 6.0);
-  EXPECT_DOUBLE_EQ(plug->Meter().level[0], 0.1 * 0.5 * gain);
-  EXPECT_DOUBLE_EQ(plug->Meter().level[1], 0.1 * 0.25 * gain);
-  EXPECT_EQ(plug->Meter().control[0], 2);
-  EXPECT_EQ(plug->Meter().control[1], 3);
-  EXPECT_EQ(editor->Control(2)->Value(), plug->Meter().level[0]);
-  EXPECT_EQ(editor->Control(3)->Value(), plug->Meter().level[1]);
+  EXPECT_DOUBLE_EQ(plug->Path().Meter().level[0], 0.1 * 0.5 * gain);
+  EXPECT_DOUBLE_EQ(plug->Path().Meter().level[1], 0.1 * 0.25 * gain);
+  EXPECT_EQ(plug->Path().Meter().control[0], 2);
+  EXPECT_EQ(plug->Path().Meter().control[1], 3);
+  EXPECT_EQ(editor->Control(2)->Value(), plug->Path().Meter().level[0]);
+  EXPECT_EQ(editor->Control(3)->Value(), plug->Path().Meter().level[1]);
 }

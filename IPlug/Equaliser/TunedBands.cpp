@@ -1,8 +1,8 @@
-#include "IPlugTunedBands.h"
+#include "TunedBands.h"
 
 #include <cstdio>
 
-void IPlugTunedBands::DefineParams(IPlugBase& plug) {
+void TunedBands::DefineParams(IPlugBase& plug) {
   plug.Param(kGain)->DefineDouble("Gain", 0.0, -12.0, 12.0, 0.1, "dB");
   plug.Param(kTune)->DefineDouble("Tune", 50.0, 20.0, 80.0, 0.1, "Hz");
   char name[32];
