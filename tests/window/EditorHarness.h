@@ -40,6 +40,23 @@ inline std::unique_ptr<vsthost::VstInstance> LoadPlugin(const EditorPlugin& plug
   return instance;
 }
 
+// A plug-in with its editor open in a host window, after a script (a first
+// paint by default). Null members when the library could not be loaded.
+struct ShownEditor {
+  std::unique_ptr<vsthost::VstInstance> plugin;
+  std::unique_ptr<vsthost::EditorSession> session;  // goes first
+};
+
+inline ShownEditor ShowEditor(const EditorPlugin& p, const std::string& script = "wait 60") {
+  ShownEditor shown;
+  shown.plugin = LoadPlugin(p);
+  if (!shown.plugin) return shown;
+  shown.session = std::make_unique<vsthost::EditorSession>(*shown.plugin);
+  shown.session->Open();
+  shown.session->Play(script);
+  return shown;
+}
+
 // A figure of HostWindow::Resources by name; -1 when there is none.
 inline long long Figure(vsthost::HostWindow& window, const std::string& name) {
   for (const vsthost::ResourceFigure& figure : window.Resources()) {

@@ -56,11 +56,10 @@ TEST(EditorInput, MouseMessagesMakeExactlyTheHostTraffic) {
       {"rdown 566 100; rup 566 100; down 566 100; move 566 50; up 566 50; wheel 566 100 1", {}},
   };
   for (const auto& c : kCases) {
-    auto plugin = LoadPlugin(kKettleby);
-    ASSERT_TRUE(plugin);
-    EditorSession session(*plugin);
-    session.Open();
-    session.Pump(60);
+    ShownEditor shown = ShowEditor(kKettleby);
+    ASSERT_TRUE(shown.plugin);
+    vsthost::VstInstance* plugin = shown.plugin.get();
+    EditorSession& session = *shown.session;
     plugin->Host().ClearEdits();
     session.Play(c.script);
     session.Pump(20);
@@ -97,11 +96,10 @@ TEST(EditorInput, DragAndHostChangeShowTheSamePicture) {
 // Meters light while audio plays and fall back in silence.
 TEST(EditorInput, MetersFollowTheAudio) {
   for (const EditorPlugin& p : kEditorPlugins) {
-    auto plugin = LoadPlugin(p);
-    ASSERT_TRUE(plugin);
-    EditorSession session(*plugin);
-    session.Open();
-    session.Pump(60);
+    ShownEditor shown = ShowEditor(p);
+    ASSERT_TRUE(shown.plugin);
+    vsthost::VstInstance* plugin = shown.plugin.get();
+    EditorSession& session = *shown.session;
     const Picture rest = session.Capture();
     session.Play("audio on; wait 400");
     const Picture playing = session.Capture();

@@ -236,19 +236,13 @@ TEST(EditorBadInput, HostDestroysItsWindowBeforeClosingTheEditor) {
   EXPECT_FALSE(ClassRegistered(module));
 }
 
-}  // namespace
-
-namespace {
-
 // An idle editor paints nothing: pixels scribbled over its window (without
 // invalidating it) stay as they are.
 TEST(EditorLifeCycle, AnIdleEditorPaintsNothing) {
   for (const EditorPlugin& p : kEditorPlugins) {
-    auto plugin = LoadPlugin(p);
-    ASSERT_TRUE(plugin);
-    EditorSession session(*plugin);
-    session.Open();
-    session.Pump(200);
+    ShownEditor shown = ShowEditor(p, "wait 200");
+    ASSERT_TRUE(shown.plugin);
+    EditorSession& session = *shown.session;
     const HWND editor = EditorWindow(session.Window().ParentHandle());
     HDC dc = GetDC(editor);
     PatBlt(dc, 0, 0, p.width, p.height, BLACKNESS);

@@ -13,7 +13,6 @@
 #include "IPlugVSTEntry.h"
 #include "PixSysBitmap.h"
 
-using vsthost::EditorSession;
 using vsthost::Picture;
 
 namespace {
@@ -62,12 +61,12 @@ Reference PaintWithoutWindow(const EditorPlugin& p, const std::vector<ParamValue
 }
 
 Picture PaintInWindow(const EditorPlugin& p, const std::vector<ParamValue>& values) {
-  auto plugin = LoadPlugin(p);
-  for (const ParamValue& v : values) plugin->SetParameter(v.index, v.value);
-  EditorSession session(*plugin);
-  session.Open();
-  session.Pump(200);
-  return session.Capture();
+  std::string script;
+  for (const ParamValue& v : values) {
+    script += "set " + std::to_string(v.index) + " " + std::to_string(v.value) + "; ";
+  }
+  const ShownEditor shown = ShowEditor(p, script + "wait 200");
+  return shown.session->Capture();
 }
 
 int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }

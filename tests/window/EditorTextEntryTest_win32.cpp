@@ -34,11 +34,11 @@ std::string TypeInto(int x, int y, const std::string& text) {
 }
 
 TEST(EditorTextEntry, OpensOverTheControlWithTheParameterText) {
-  auto plugin = LoadPlugin(kKettleby);
-  ASSERT_TRUE(plugin);
-  EditorSession session(*plugin);
-  session.Open();
-  session.Play("set Tune 0.25; wait 60; rdown 570 350; rup 570 350; wait 60");
+  ShownEditor shown = ShowEditor(kKettleby, "set Tune 0.25; wait 100");
+  ASSERT_TRUE(shown.plugin);
+  EditorSession& session = *shown.session;
+  const Picture before = session.Capture();
+  session.Play("rdown 570 350; rup 570 350; wait 60");
   const HWND entry = EntryWindow(session);
   ASSERT_TRUE(entry);
   char name[32];
@@ -55,8 +55,7 @@ TEST(EditorTextEntry, OpensOverTheControlWithTheParameterText) {
   EXPECT_EQ(r.right - r.left, 36);
   EXPECT_EQ(r.bottom - r.top, 16);
   // It shows on screen: the window system draws it over the editor.
-  const Picture shown = session.Capture();
-  EXPECT_NE(shown.At(570 - 16, 350), 0xFF000000u);
+  EXPECT_GT(CountDiffering(before, session.Capture(), 552, 342, 588, 358), 36 * 16 / 2);
 }
 
 TEST(EditorTextEntry, EnterCommitsTheTextOnTheNextTick) {
@@ -97,11 +96,10 @@ TEST(EditorTextEntry, NothingNonFiniteOrOverlongReachesTheParameter) {
   for (const std::string& typed :
        {std::string("nan"), std::string("inf"), std::string("-inf"), std::string("1e999"),
         std::string("-1e999"), std::string("0x1p9999"), longNumber}) {
-    auto plugin = LoadPlugin(kKettleby);
-    ASSERT_TRUE(plugin);
-    EditorSession session(*plugin);
-    session.Open();
-    session.Pump(60);
+    ShownEditor shown = ShowEditor(kKettleby);
+    ASSERT_TRUE(shown.plugin);
+    vsthost::VstInstance* plugin = shown.plugin.get();
+    EditorSession& session = *shown.session;
     session.Play(TypeInto(710, 350, typed) + "; key return; wait 100");
     EXPECT_FALSE(EntryWindow(session)) << typed;
     const float value = plugin->GetParameter(0);
@@ -113,11 +111,10 @@ TEST(EditorTextEntry, NothingNonFiniteOrOverlongReachesTheParameter) {
 }
 
 TEST(EditorTextEntry, RightClickCancelsAndTheEditorStopsPaintingWhileTyping) {
-  auto plugin = LoadPlugin(kKettleby);
-  ASSERT_TRUE(plugin);
-  EditorSession session(*plugin);
-  session.Open();
-  session.Pump(60);
+  ShownEditor shown = ShowEditor(kKettleby);
+  ASSERT_TRUE(shown.plugin);
+  vsthost::VstInstance* plugin = shown.plugin.get();
+  EditorSession& session = *shown.session;
   const Picture rest = session.Capture();
   session.Play(TypeInto(710, 350, "5") + "; audio on; wait 300");
   // The entry has the keyboard: the meters are not repainted meanwhile.

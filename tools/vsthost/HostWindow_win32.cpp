@@ -26,6 +26,24 @@ const KeyName kKeys[] = {
     {"left", VK_LEFT},     {"right", VK_RIGHT},   {"up", VK_UP},          {"down", VK_DOWN},
 };
 
+// The message of each mouse action and what it does to the buttons held.
+enum ButtonChange { kKeep, kDown, kUp };
+struct MouseMessage {
+  UserInput::Kind kind;
+  UINT message;
+  ButtonChange left;
+  ButtonChange right;
+};
+
+const MouseMessage kMouseMessages[] = {
+    {UserInput::kLeftDown, WM_LBUTTONDOWN, kDown, kKeep},
+    {UserInput::kLeftUp, WM_LBUTTONUP, kUp, kKeep},
+    {UserInput::kDoubleClick, WM_LBUTTONDBLCLK, kDown, kKeep},
+    {UserInput::kRightDown, WM_RBUTTONDOWN, kKeep, kDown},
+    {UserInput::kRightUp, WM_RBUTTONUP, kKeep, kUp},
+    {UserInput::kWheel, WM_MOUSEWHEEL, kKeep, kKeep},
+};
+
 WPARAM VirtualKey(const std::string& name) {
   if (name.size() == 1) return static_cast<WPARAM>(toupper(static_cast<unsigned char>(name[0])));
   for (const KeyName& k : kKeys) {
@@ -210,32 +228,11 @@ class Win32HostWindow final : public HostWindow {
 
   bool SendMouse(HWND editor, const UserInput& input) {
     UINT message = WM_MOUSEMOVE;
-    switch (input.kind) {
-      case UserInput::kLeftDown:
-        message = WM_LBUTTONDOWN;
-        mLeftHeld = true;
-        break;
-      case UserInput::kLeftUp:
-        message = WM_LBUTTONUP;
-        mLeftHeld = false;
-        break;
-      case UserInput::kDoubleClick:
-        message = WM_LBUTTONDBLCLK;
-        mLeftHeld = true;
-        break;
-      case UserInput::kRightDown:
-        message = WM_RBUTTONDOWN;
-        mRightHeld = true;
-        break;
-      case UserInput::kRightUp:
-        message = WM_RBUTTONUP;
-        mRightHeld = false;
-        break;
-      case UserInput::kWheel:
-        message = WM_MOUSEWHEEL;
-        break;
-      default:
-        break;
+    for (const MouseMessage& m : kMouseMessages) {
+      if (m.kind != input.kind) continue;
+      message = m.message;
+      if (m.left != kKeep) mLeftHeld = m.left == kDown;
+      if (m.right != kKeep) mRightHeld = m.right == kDown;
     }
     POINT screen{input.x, input.y};
     ClientToScreen(editor, &screen);
