@@ -22,13 +22,13 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "BenchBanks.h"
+#include "BenchPlugins.h"
 #include "ChannelBuffers.h"
 #include "VstHost.h"
 
@@ -40,42 +40,6 @@ using vsthost::VstInstance;
 constexpr int kFrames = 512;
 constexpr int kRepeats = 5;
 constexpr double kBlocksPerSecond = kBenchRate / kFrames;
-
-struct Plugin {
-  const char* name;
-  const char* file;
-  const char* shape;  // BenchBands scenario
-  int gainParam1, octavesParam1;
-};
-
-const Plugin kPlugins[] = {
-    {"kettleby", FERN_KETTLEBY_FILE, "kettleby", 1, 18},
-    {"tonarium", FERN_TONARIUM_FILE, "tonarium", 1, 109},
-    {"harmonard", FERN_HARMONARD_FILE, "harmonard", 1, 18},
-};
-
-// Instances come from one loading of each library, kept for the whole run,
-// so that only the first repeat pays for touching its code for the first time.
-std::unique_ptr<VstInstance> Open(const Plugin& plugin) {
-  std::string error;
-  static std::map<std::string, std::shared_ptr<vsthost::VstLibrary>> libraries;
-  std::shared_ptr<vsthost::VstLibrary>& library = libraries[plugin.file];
-  if (!library) library = vsthost::VstLibrary::Load(plugin.file, &error);
-  if (!library) return nullptr;
-  std::unique_ptr<VstInstance> instance =
-      VstInstance::Create(library, vsthost::EntryPoint::VSTPluginMain, {}, &error);
-  if (!instance) return instance;
-  instance->Open();
-  instance->SetSampleRate(kBenchRate);
-  instance->SetBlockSize(kFrames);
-  instance->SetMains(true);
-  const std::vector<BandSetting> bands = BenchBands(plugin.shape);
-  for (int band = 0; band < static_cast<int>(bands.size()); ++band) {
-    instance->SetParameter(plugin.gainParam1 + band, static_cast<float>((bands[band].gain + 12.0) / 24.0));
-    instance->SetParameter(plugin.octavesParam1 + band, static_cast<float>((bands[band].octaves - 0.1) / 3.9));
-  }
-  return instance;
-}
 
 // Block `index` of a scenario, both channels.
 using Signal = std::function<void(int index, ChannelBuffers<float>& in)>;
@@ -145,12 +109,13 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void RunScenario(benchmark::State& state, const Plugin& plugin, const Scenario& scenario) {
+void RunScenario(benchmark::State& state, const BenchPlugin& plugin, const Scenario& scenario) {
   std::vector<double> ordinary(scenario.blocks, 1e300), timed(scenario.blocks, 1e300);
   ChannelBuffers<float> in(2, kFrames), out(2, kFrames), ordinaryIn(2, kFrames);
   for (auto _ : state) {
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
-      std::unique_ptr<VstInstance> reference = Open(plugin), instance = Open(plugin);
+      std::unique_ptr<VstInstance> reference = OpenBenchPlugin(plugin, kFrames);
+      std::unique_ptr<VstInstance> instance = OpenBenchPlugin(plugin, kFrames);
       if (!reference || !instance) {
         state.SkipWithError("cannot load the plug-in library");
         return;
@@ -183,7 +148,7 @@ void RunScenario(benchmark::State& state, const Plugin& plugin, const Scenario& 
 }
 
 const bool registered = [] {
-  for (const Plugin& plugin : kPlugins)
+  for (const BenchPlugin& plugin : kBenchPlugins)
     for (const Scenario& scenario : Scenarios()) {
       const std::string name = std::string("Tiny/") + plugin.name + "/" + scenario.name;
       benchmark::RegisterBenchmark(name.c_str(), [&plugin, scenario](benchmark::State& state) {
