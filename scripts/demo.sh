@@ -1,7 +1,8 @@
 #!/bin/bash
 # The main job: installs what is missing, builds both platforms, then renders a
 # short demo signal through each plug-in with the host tool, on Linux and on
-# Windows (under wine64), and prints what a host sees of each.
+# Windows (under wine64), prints what a host sees of each (its first
+# parameters), and ends by saying where the plug-ins and the renders are.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,7 @@ demo() {
   shift 2
   echo
   echo "=== $plug: what a host sees"
-  "$LINUX/vsthost" info "$LINUX/$plug.so" | head -40
+  "$LINUX/vsthost" info "$LINUX/$plug.so" --params 12
   echo "=== $plug: rendering $input with $*"
   "$LINUX/vsthost" render "$LINUX/$plug.so" "$OUT/$input.wav" "$OUT/$plug-linux.wav" "$@"
   echo "=== $plug (Windows DLL under wine64)"
@@ -38,4 +39,5 @@ demo Tonarium tone-440 --set "A4 Gain=0.75" --set "A4 Q=0.2307692"
 demo Harmonard tone-800 --set "Band 16 Gain=1"
 
 echo
-echo "demo: rendered files in $OUT"
+echo "demo: rendered files (<plug-in>-linux.wav, <plug-in>-windows.wav) and their inputs in $OUT"
+echo "demo: plug-ins and host tool for Linux in $LINUX, for Windows in $WINDOWS"

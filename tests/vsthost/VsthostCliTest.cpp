@@ -94,6 +94,13 @@ TEST(VsthostCli, InfoShowsWhatTheHostToldThePlugIn) {
   EXPECT_NE(r.out.find("exports                VSTPluginMain main"), std::string::npos);
   EXPECT_NE(r.out.find("Gain                     x          1.500"), std::string::npos);
   EXPECT_NE(r.out.find("0* Unity"), std::string::npos);
+
+  // --params N lists the first N parameters and says how many it left out.
+  const Result shortList = Vsthost({"info", ProbePath(), "--params", "1"});
+  ASSERT_EQ(shortList.status, 0) << shortList.err;
+  EXPECT_NE(shortList.out.find("parameters (2)\n     0  Gain"), std::string::npos) << shortList.out;
+  EXPECT_NE(shortList.out.find("  ... 1 more\nprograms"), std::string::npos) << shortList.out;
+  EXPECT_EQ(Vsthost({"info", ProbePath(), "--params", "2"}).out.find("more"), std::string::npos);
 }
 
 TEST(VsthostCli, ProgramsAndChunksRunInTheOrderGiven) {
@@ -144,6 +151,7 @@ TEST(VsthostCli, ReportsMistakesWithTheirExitStatus) {
       {{"info", ProbePath(), "--program", "3"}, 2, "program"},
       {{"info", ProbePath(), "--entry", "start"}, 2, "--entry"},
       {{"info", ProbePath(), "--host-version", "4.1"}, 2, "--host-version"},
+      {{"info", ProbePath(), "--params", "-1"}, 2, "--params"},
       {{"info", "no-such-plugin.so"}, 1, "no-such-plugin.so"},
       {{"info", ProbePath(), "--load-chunk", missing}, 1, missing.c_str()},
       {{"render", ProbePath(), missing, Temp("never.wav")}, 1, missing.c_str()},

@@ -86,9 +86,13 @@ void PrintEffect(VstInstance& plugin, std::ostream& out) {
   Field(out, "category", Printf("%d %s", static_cast<int>(category), CategoryName(category)));
 }
 
-void PrintParameters(VstInstance& plugin, std::ostream& out) {
+void PrintParameters(VstInstance& plugin, std::ostream& out, int listed) {
   out << Printf("parameters (%d)\n", plugin.NumParams());
   for (int i = 0; i < plugin.NumParams(); ++i) {
+    if (i == listed) {
+      out << Printf("  ... %d more\n", plugin.NumParams() - listed);
+      break;
+    }
     out << Printf("  %4d  %-24s %-10s %-16s %.6f\n", i, plugin.ParamName(i).c_str(),
                   plugin.ParamLabel(i).c_str(), plugin.ParamDisplay(i).c_str(),
                   static_cast<double>(plugin.GetParameter(i)));

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "CliCommands.h"
 #include "CliPlugin.h"
 #include "CliReport.h"
@@ -5,11 +7,15 @@
 namespace vsthost {
 
 int RunInfo(const Args& args, std::ostream& out) {
-  const PluginCommand command = ScanPluginCommand(args, {}, 1, "vsthost info PLUGIN [options]");
+  OptionSet own;
+  own.withValue = {"params"};
+  const PluginCommand command = ScanPluginCommand(args, own, 1, "vsthost info PLUGIN [options]");
+  int listed = INT_MAX;
+  for (const CliArg& arg : command.own) listed = static_cast<int>(ParseInt("--params", arg.value, 0, INT_MAX));
   std::unique_ptr<VstInstance> plugin = OpenPlugin(command.positional[0], command.host);
   ApplyStateOptions(*plugin, command);
   PrintEffect(*plugin, out);
-  PrintParameters(*plugin, out);
+  PrintParameters(*plugin, out, listed);
   PrintPrograms(*plugin, out);
   return 0;
 }

@@ -9,8 +9,8 @@ namespace {
 
 const char kUsage[] =
     "usage: vsthost COMMAND ...\n"
-    "  info PLUGIN [STATE...]                  what a host sees: the AEffect record, names,\n"
-    "                                          parameters and programs\n"
+    "  info PLUGIN [STATE...] [--params N]     what a host sees: the AEffect record, names,\n"
+    "                                          parameters (the first N) and programs\n"
     "  render PLUGIN IN.wav OUT.wav [STATE...] [--callback float|double|accumulate]\n"
     "                                          [--format pcm16|float]\n"
     "  programs PLUGIN [STATE...]              list the programs after the state options\n"
