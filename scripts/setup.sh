@@ -15,7 +15,7 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev nasm dpkg-dev
   wine64 xvfb xauth
-  libxcb1-dev libxcb-xtest0-dev libfreetype-dev libfontconfig-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev libfreetype-dev libfontconfig-dev
   lsp-plugins-vst zam-plugins dpf-plugins-vst
   python3-cairo fonts-dejavu-core fonts-liberation2
 )
