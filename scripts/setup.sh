@@ -1,8 +1,10 @@
 #!/bin/bash
 # Installs everything the builds and tests need on Debian 12: the native and
-# the mingw-w64 toolchains, Wine, the image libraries, the test and benchmark
-# libraries, third-party VST plug-ins for the host tool's tests, and the static
-# Windows image libraries (built once from Debian's sources, then cached).
+# the mingw-w64 toolchains, Wine, the image libraries, the X, FreeType and
+# fontconfig libraries of the Linux editors (and Xvfb with XTest for their
+# tests), the test and benchmark libraries, third-party VST plug-ins for the
+# host tool's tests, and the static Windows image libraries (built once from
+# Debian's sources, then cached).
 # Idempotent; quiet when nothing is missing. Needs root.
 set -euo pipefail
 
