@@ -46,7 +46,7 @@ void* IGraphicsWindow::NativeWindow() const {
 }
 
 void* IGraphicsWindow::OpenEditorWindow(void* parentWindow) {
-  // An X window id is 29 bits; anything wider is no window.
+  // X window ids fit in 32 bits (29 in practice); anything wider is no window.
   const uintptr_t id = reinterpret_cast<uintptr_t>(parentWindow);
   if (id == 0 || id > UINT32_MAX || !DrawSurface()) return nullptr;
   const auto parent = static_cast<uint32_t>(id);
