@@ -298,9 +298,11 @@ TEST_F(InstanceStress, FourHostThreadsSeeWholeStates) {
       editor->TimerStep();
       presented += static_cast<long>(editor->presented.size());
       editor->ClearRecords();
+      // Boosted bands and gain take a level past full scale (the top frame
+      // shows it); what must never appear is a negative or non-finite one.
       for (int meter : {2, 3}) {
         const double v = editor->Control(meter)->Value();
-        if (!(v >= 0.0 && v <= 1.0)) window.Fault("a meter reads " + std::to_string(v));
+        if (!(v >= 0.0 && std::isfinite(v))) window.Fault("a meter reads " + std::to_string(v));
       }
       if (r % 64 == 63) {
         Dispatch(effEditClose);
