@@ -28,8 +28,9 @@ class IGraphics {
   // Creates the drawing surface; called once by AttachEditor, lock held.
   virtual void CreateSurfaces() = 0;
 
-  // Whether this build can show the editor in a window at all. False for the
-  // windowless layer: the plug-in then reports no editor to the host.
+  // Whether this build can show the editor in a window at all. False for a
+  // layer with no window system behind it: the plug-in then reports no
+  // editor to the host.
   virtual bool CanOpenWindow() const = 0;
   // Host window thread, lock held. Opens the editor as a child of the host's
   // window; null on failure.
