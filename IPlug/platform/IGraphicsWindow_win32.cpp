@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
+#include "IPlugGuard.h"
 #include "IPlugModule.h"
 #include "PixSysBitmap.h"
 
@@ -70,15 +72,14 @@ struct ClassAtUnload {
 } gClassAtUnload;
 
 // No exception leaves a window procedure: Windows would carry it into the host.
+// A handler that throws gets what the window would have done without us, so a
+// paint still validates.
 template <typename Handler>
 LRESULT Guarded(Handler&& handler, WNDPROC fallback, HWND window, UINT message, WPARAM wParam,
                 LPARAM lParam) {
-  try {
-    return handler();
-  } catch (...) {
-    // What the window would have done without us: a paint still validates.
-    return CallWindowProcA(fallback, window, message, wParam, lParam);
-  }
+  const std::optional<LRESULT> answer =
+      GuardedCall(std::optional<LRESULT>{}, [&] { return std::optional<LRESULT>(handler()); });
+  return answer ? *answer : CallWindowProcA(fallback, window, message, wParam, lParam);
 }
 
 // RouteKey codes from virtual keys: -1 for keys the editor does not route.
