@@ -35,15 +35,47 @@ void ForEachPiece(int frames, int piece, Run run) {
 
 int IPlugBase::ScratchFrames() const { return static_cast<int>(mSilence.size()); }
 
+template <class Sample>
+bool IPlugBase::BlockNeedsScratch(Sample** inputs, Sample** outputs) {
+  bool needed = false;
+  auto check = [&needed](auto&, Sample* host) { needed = needed || !host; };
+  ForEachConnected(mInChannels, inputs, check);
+  ForEachConnected(mOutChannels, outputs, check);
+  for (const IPlugInChannel& ch : mInChannels) needed = needed || !ch.connected;
+  for (const IPlugOutChannel& ch : mOutChannels) needed = needed || !ch.connected;
+  return needed;
+}
+
 void IPlugBase::RunBlock(int frames) {
   IPLUG_ASSERT_LOCK_HELD(mLock);
   ProcessBlock(mInputPtrs.empty() ? nullptr : mInputPtrs.data(),
                mOutputPtrs.empty() ? nullptr : mOutputPtrs.data(), frames);
 }
 
+bool IPlugBase::ProcessFloatBlock(float**, float**, int, FloatWrite) { return false; }
+
+bool IPlugBase::RunFloatBlock(float** inputs, float** outputs, int start, int frames, FloatWrite write) {
+  IPLUG_ASSERT_LOCK_HELD(mLock);
+  for (size_t i = 0; i < mFloatInputPtrs.size(); ++i) mFloatInputPtrs[i] = inputs[i] + start;
+  for (size_t i = 0; i < mFloatOutputPtrs.size(); ++i) mFloatOutputPtrs[i] = outputs[i] + start;
+  return ProcessFloatBlock(mFloatInputPtrs.empty() ? nullptr : mFloatInputPtrs.data(),
+                           mFloatOutputPtrs.empty() ? nullptr : mFloatOutputPtrs.data(), frames, write);
+}
+
 void IPlugBase::ProcessHostFloat(float** inputs, float** outputs, int frames, FloatWrite write) {
   if (ScratchFrames() == 0) return;
-  ForEachPiece(std::max(frames, 0), ScratchFrames(), [&](int start, int n) {
+  frames = std::max(frames, 0);
+  // A plug-in with a float path works on the host's buffers, in the same
+  // pieces as the scratch buffers would take, so its meters see the same
+  // blocks. A silent or missing channel needs the scratch buffers.
+  if (!BlockNeedsScratch(inputs, outputs)) {
+    bool taken = true;
+    ForEachPiece(frames, ScratchFrames(), [&](int start, int n) {
+      taken = taken && RunFloatBlock(inputs, outputs, start, n, write);
+    });
+    if (taken) return;
+  }
+  ForEachPiece(frames, ScratchFrames(), [&](int start, int n) {
     ForEachConnected(mInChannels, inputs, [&](IPlugInChannel& ch, float* host) {
       double* scratch = ch.scratch.data();
       if (host) {
@@ -73,21 +105,11 @@ void IPlugBase::ProcessHostFloat(float** inputs, float** outputs, int frames, Fl
   });
 }
 
-bool IPlugBase::DoubleBlockNeedsScratch(double** inputs, double** outputs) {
-  bool needed = false;
-  auto check = [&needed](auto&, double* host) { needed = needed || !host; };
-  ForEachConnected(mInChannels, inputs, check);
-  ForEachConnected(mOutChannels, outputs, check);
-  for (const IPlugInChannel& ch : mInChannels) needed = needed || !ch.connected;
-  for (const IPlugOutChannel& ch : mOutChannels) needed = needed || !ch.connected;
-  return needed;
-}
-
 void IPlugBase::ProcessHostDouble(double** inputs, double** outputs, int frames) {
   frames = std::max(frames, 0);
   // The host's buffers are used directly. Only a silent or missing channel
   // puts a scratch buffer in the block, and then the block must fit it.
-  const int piece = DoubleBlockNeedsScratch(inputs, outputs) ? ScratchFrames() : std::max(frames, 1);
+  const int piece = BlockNeedsScratch(inputs, outputs) ? ScratchFrames() : std::max(frames, 1);
   if (piece == 0) return;
   ForEachPiece(frames, piece, [&](int start, int n) {
     ForEachConnected(mInChannels, inputs, [&](IPlugInChannel& ch, double* host) {

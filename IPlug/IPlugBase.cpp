@@ -55,6 +55,8 @@ IPlugBase::IPlugBase(int nParams, const char* channelIOStr, int nPresets, const 
 
   mInputPtrs.assign(maxIn, nullptr);
   mOutputPtrs.assign(maxOut, nullptr);
+  mFloatInputPtrs.assign(maxIn, nullptr);
+  mFloatOutputPtrs.assign(maxOut, nullptr);
   mInChannels.resize(maxIn);
   mOutChannels.resize(maxOut);
   for (int i = 0; i < maxIn; ++i) mInChannels[i].slot = &mInputPtrs[i];

@@ -54,6 +54,9 @@ struct IPlugOutChannel {
 class IPlugBase {
  public:
   static constexpr int kNameSize = 128;  // effect, product and vendor names
+  // What a single-precision callback does with each result: write it to the
+  // host's buffer, or add it (in single precision) to what the buffer holds.
+  enum class FloatWrite { kReplace, kAccumulate };
 
   IPlugBase(int nParams, const char* channelIOStr, int nPresets, const char* effectName,
             const char* productName, const char* vendorName, int vendorVersion, int uniqueId,
@@ -97,6 +100,13 @@ class IPlugBase {
   virtual void SetProcessingDelay(int samples) { mLatency = samples; }
   virtual bool SendMidiMessage(const IPlugMidiMessage& msg) = 0;
   virtual bool SendMidiMessages(const std::vector<IPlugMidiMessage>& msgs) = 0;
+  // Audio thread, instance lock held: a block of a single-precision callback
+  // straight on the host's buffers, every channel connected and given one
+  // (inputs[i] may be outputs[i]). A plug-in that can work on floats
+  // overrides it, gives every output exactly what ProcessBlock through
+  // doubles would, and answers true. The base answers false: the block then
+  // goes through ProcessBlock on the double scratch buffers.
+  virtual bool ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write);
 
   // ---- Identity and configuration.
   IPlugParam* Param(int idx);
@@ -153,7 +163,6 @@ class IPlugBase {
   // ---- Audio thread, instance lock held by the caller. One host block in
   // either precision, bound to the channel slots and run through ProcessBlock.
   // A block longer than the scratch buffers is run in pieces of their length.
-  enum class FloatWrite { kReplace, kAccumulate };
   void ProcessHostFloat(float** inputs, float** outputs, int frames, FloatWrite write);
   void ProcessHostDouble(double** inputs, double** outputs, int frames);
 
@@ -163,8 +172,11 @@ class IPlugBase {
 
  private:
   int ScratchFrames() const;
-  bool DoubleBlockNeedsScratch(double** inputs, double** outputs);
+  template <class Sample>
+  bool BlockNeedsScratch(Sample** inputs, Sample** outputs);
   void RunBlock(int frames);
+  // The host's float buffers of the current piece, for ProcessFloatBlock.
+  bool RunFloatBlock(float** inputs, float** outputs, int start, int frames, FloatWrite write);
 
   std::vector<IPlugChannelIO> mChannelIO;
   char mEffectName[kNameSize] = "";
@@ -184,6 +196,8 @@ class IPlugBase {
   int mCurrentPreset = 0;
   std::vector<double*> mInputPtrs;
   std::vector<double*> mOutputPtrs;
+  std::vector<float*> mFloatInputPtrs;
+  std::vector<float*> mFloatOutputPtrs;
   std::vector<IPlugInChannel> mInChannels;
   std::vector<IPlugOutChannel> mOutChannels;
   std::vector<double> mSilence;  // stands in for a missing host input

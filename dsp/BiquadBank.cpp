@@ -46,6 +46,12 @@ void BiquadBank<Section>::ProcessStereo(const double* const in[2], double* const
 }
 
 template <class Section>
+void BiquadBank<Section>::ProcessStereo(const float* const in[2], float* const out[2], int frames, double gain,
+                                        SampleWrite write, double peaks[2]) {
+  engine_.ProcessStereo(sections_.data(), in, out, frames, gain, write, peaks);
+}
+
+template <class Section>
 void BiquadBank<Section>::ProcessReference(int channel, const double* in, double* out, int frames) {
   engine_.Release(sections_.data(), channel);
   Section* cascade = &sections_[Index(0, channel)];

@@ -36,6 +36,12 @@ class BiquadBank {
   // becomes the largest |out[c][i]| of the block (NaNs never count, 0 for no
   // frames). out[c] may equal in[c]; each output comes from its own input.
   void ProcessStereo(const double* const in[2], double* const out[2], int frames, double gain, double peaks[2]);
+  // The same for single-precision buffers, as the host's float callbacks
+  // would see it through doubles: out[c][i] becomes float(double result), or
+  // with kAdd float(double result) + out[c][i] in single precision. The
+  // peaks are those of the double results.
+  void ProcessStereo(const float* const in[2], float* const out[2], int frames, double gain, SampleWrite write,
+                     double peaks[2]);
   // The straightforward per-sample loop, then RecoverHistory on every section:
   // the reference Process must match.
   void ProcessReference(int channel, const double* in, double* out, int frames);

@@ -47,6 +47,36 @@ float* Aligned(std::vector<float>& store, int count) {
   return store.data() + (misalignment ? (kWidestLanes * sizeof(float) - misalignment) / sizeof(float) : 0);
 }
 
+// The kernels' ways in and back for the host's precision.
+bool ToFloats(const WavefrontKernels& kernels, const double* in, float* floats, int frames) {
+  return kernels.fromDoubles(in, floats, frames);
+}
+bool ToFloats(const WavefrontKernels& kernels, const float* in, float* floats, int frames) {
+  return kernels.fromFloats(in, floats, frames);
+}
+bool FromFloats(const WavefrontKernels& kernels, const float* floats, double* out, int frames, double gain,
+                SampleWrite, double* peak) {
+  return kernels.toDoubles(floats, out, frames, gain, peak);
+}
+bool FromFloats(const WavefrontKernels& kernels, const float* floats, float* out, int frames, double gain,
+                SampleWrite write, double* peak) {
+  return (write == SampleWrite::kAdd ? kernels.addToFloats : kernels.toFloats)(floats, out, frames, gain, peak);
+}
+// A float input needs no rounding: the way back alone takes it through.
+void ThroughFloat(const WavefrontKernels& kernels, const double* in, double* out, int frames, double gain,
+                  SampleWrite, double* peak) {
+  kernels.throughFloat(in, out, frames, gain, peak);
+}
+void ThroughFloat(const WavefrontKernels& kernels, const float* in, float* out, int frames, double gain,
+                  SampleWrite write, double* peak) {
+  FromFloats(kernels, in, out, frames, gain, write, peak);
+}
+// One result y = double(float) * gain, as the way back delivers it.
+void Deliver(double& out, double y, SampleWrite) { out = y; }
+void Deliver(float& out, double y, SampleWrite write) {
+  out = write == SampleWrite::kAdd ? static_cast<float>(y) + out : static_cast<float>(y);
+}
+
 template <class Section>
 bool IsBypassed(const Section& s) {
   if constexpr (Section::kBypassing) return s.gain == 0.0;
@@ -134,18 +164,25 @@ void CascadeEngine<Section>::Plan(const Section* cascade, SimdPath path) {
 template <class Section>
 void CascadeEngine<Section>::Process(Section* sections, int channel, const double* in, double* out, int frames) {
   double peak;
-  Filter(sections, channel, 1, &in, &out, frames, 1.0, &peak);  // times 1.0 changes no value
+  Filter(sections, channel, 1, &in, &out, frames, 1.0, SampleWrite::kReplace, &peak);  // times 1.0 changes no value
 }
 
 template <class Section>
 void CascadeEngine<Section>::ProcessStereo(Section* sections, const double* const in[2], double* const out[2],
                                            int frames, double gain, double peaks[2]) {
-  Filter(sections, 0, 2, in, out, frames, gain, peaks);
+  Filter(sections, 0, 2, in, out, frames, gain, SampleWrite::kReplace, peaks);
 }
 
 template <class Section>
-void CascadeEngine<Section>::Filter(Section* sections, int first, int count, const double* const* in,
-                                    double* const* out, int frames, double gain, double* peaks) {
+void CascadeEngine<Section>::ProcessStereo(Section* sections, const float* const in[2], float* const out[2],
+                                           int frames, double gain, SampleWrite write, double peaks[2]) {
+  Filter(sections, 0, 2, in, out, frames, gain, write, peaks);
+}
+
+template <class Section>
+template <class Sample>
+void CascadeEngine<Section>::Filter(Section* sections, int first, int count, const Sample* const* in,
+                                    Sample* const* out, int frames, double gain, SampleWrite write, double* peaks) {
   const SimdPath path = BiquadActivePath();
   if (!planned_ || path != plannedPath_) {
     for (int ch = 0; ch < channels_; ++ch) Release(sections, ch);
@@ -156,9 +193,10 @@ void CascadeEngine<Section>::Filter(Section* sections, int first, int count, con
   bool nonFinite[kWavefrontMaxChannels] = {};
   if (!kernels_) {
     for (int c = 0; c < count; ++c)
-      nonFinite[c] = ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, peaks[c]);
+      nonFinite[c] =
+          ProcessOneByOne(sections + (first + c) * bands_, in[c], out[c], frames, gain, write, peaks[c]);
   } else if (active_.empty()) {
-    for (int c = 0; c < count; ++c) kernels_->throughFloat(in[c], out[c], frames, gain, &peaks[c]);
+    for (int c = 0; c < count; ++c) ThroughFloat(*kernels_, in[c], out[c], frames, gain, write, &peaks[c]);
   } else {
     for (int ch = first; ch < first + count; ++ch) {
       if (!holding_[ch]) Acquire(sections + ch * bands_, ch);
@@ -166,13 +204,13 @@ void CascadeEngine<Section>::Filter(Section* sections, int first, int count, con
     }
     for (int done = 0; done < frames; done += kChunkFrames) {
       const int chunk = std::min(kChunkFrames, frames - done);
-      const double* chunkIn[kWavefrontMaxChannels];
-      double* chunkOut[kWavefrontMaxChannels];
+      const Sample* chunkIn[kWavefrontMaxChannels];
+      Sample* chunkOut[kWavefrontMaxChannels];
       for (int c = 0; c < count; ++c) {
         chunkIn[c] = in[c] + done;
         chunkOut[c] = out[c] + done;
       }
-      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, peaks, nonFinite);
+      RunGroups(first, count, chunkIn, chunkOut, chunk, gain, write, peaks, nonFinite);
       for (int ch = first; ch < first + count; ++ch) age_[ch] = std::min(age_[ch] + chunk, kAgeCap);
     }
   }
@@ -192,15 +230,17 @@ void CascadeEngine<Section>::Recover(Section* sections, int channel) {
 }
 
 template <class Section>
-bool CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in, double* out, int frames,
-                                             double gain, double& peak) const {
+template <class Sample>
+bool CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const Sample* in, Sample* out, int frames,
+                                             double gain, SampleWrite write, double& peak) const {
   bool nonFinite = false;
   for (int i = 0; i < frames; ++i) {
     float v = static_cast<float>(in[i]);
     for (int band : active_) v = cascade[band].ProcessSample(v);
     nonFinite = nonFinite || !Section::IsFinite(v);
-    out[i] = static_cast<double>(v) * gain;
-    const double magnitude = std::fabs(out[i]);
+    const double y = static_cast<double>(v) * gain;
+    Deliver(out[i], y, write);
+    const double magnitude = std::fabs(y);
     if (magnitude > peak) peak = magnitude;
   }
   return nonFinite;
@@ -209,10 +249,11 @@ bool CascadeEngine<Section>::ProcessOneByOne(Section* cascade, const double* in,
 // Runs the chunk untested when that may be exact, and tested when the run
 // cannot vouch for it (see Wavefront.h).
 template <class Section>
-void CascadeEngine<Section>::RunGroups(int first, int count, const double* const* in, double* const* out,
-                                       int frames, double gain, double* peaks, bool* nonFinite) {
+template <class Sample>
+void CascadeEngine<Section>::RunGroups(int first, int count, const Sample* const* in, Sample* const* out,
+                                       int frames, double gain, SampleWrite write, double* peaks, bool* nonFinite) {
   bool tinyInput = false;
-  for (int c = 0; c < count; ++c) tinyInput = kernels_->toFloats(in[c], buffers_[c][0], frames) || tinyInput;
+  for (int c = 0; c < count; ++c) tinyInput = ToFloats(*kernels_, in[c], buffers_[c][0], frames) || tinyInput;
   // While the untested kernels work, a look at the history now and then
   // sees a tail turning tiny before they fail on it. After a tested chunk:
   // back to untested once the tails have died out or, the pause over, unless
@@ -240,7 +281,7 @@ void CascadeEngine<Section>::RunGroups(int first, int count, const double* const
         startPeaks[c] = peaks[c];
         std::copy_n(Pipeline(first + c), historyFloats_, backups_ + c * historyStride_);
       }
-      if (RunAndConvert(first, count, false, out, frames, gain, peaks, nonFinite) && !watch.Tripped()) {
+      if (RunAndConvert(first, count, &watch, out, frames, gain, write, peaks, nonFinite)) {
         untestedWorked_ = true;
         untestedPause_ = 0;
         nextUntestedPause_ = kUntestedPause;
@@ -254,7 +295,7 @@ void CascadeEngine<Section>::RunGroups(int first, int count, const double* const
       nextUntestedPause_ = std::min(2 * nextUntestedPause_, kLongestUntestedPause);
     }
   }
-  RunAndConvert(first, count, true, out, frames, gain, peaks, nonFinite);
+  RunAndConvert(first, count, nullptr, out, frames, gain, write, peaks, nonFinite);
 }
 
 // Whether the active sections of the run's channels hold only zeros (a tail
@@ -284,9 +325,11 @@ typename CascadeEngine<Section>::HistoryOutlook CascadeEngine<Section>::Outlook(
 }
 
 template <class Section>
-bool CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, double* const* out, int frames,
-                                           double gain, double* peaks, bool* nonFinite) {
-  const auto& runs = tested ? kernels_->tested : kernels_->untested;
+template <class Sample>
+bool CascadeEngine<Section>::RunAndConvert(int first, int count, const DenormalWatch* watch, Sample* const* out,
+                                           int frames, double gain, SampleWrite write, double* peaks,
+                                           bool* nonFinite) {
+  const auto& runs = watch ? kernels_->untested : kernels_->tested;
   WavefrontChannel channels[kWavefrontMaxChannels];
   for (int c = 0; c < count; ++c) channels[c].out = buffers_[c][0];
   for (const Group& group : groups_) {
@@ -297,9 +340,18 @@ bool CascadeEngine<Section>::RunAndConvert(int first, int count, bool tested, do
     }
     if (!runs[count - 1][group.vectors - 1](group.wave, channels, frames)) return false;
   }
+  // Adding cannot be done twice, so an untested run is vouched for before it
+  // adds: by the flags, and by its outputs for the subnormals among the last
+  // ones, which only the way back would have as operands.
+  const bool vouchFirst = watch && write == SampleWrite::kAdd;
+  if (vouchFirst) {
+    if (watch->Tripped()) return false;
+    for (int c = 0; c < count; ++c)
+      if (kernels_->anyTiny(channels[c].out, frames)) return false;
+  }
   for (int c = 0; c < count; ++c)
-    nonFinite[c] = kernels_->toDoubles(channels[c].out, out[c], frames, gain, &peaks[c]) || nonFinite[c];
-  return true;
+    nonFinite[c] = FromFloats(*kernels_, channels[c].out, out[c], frames, gain, write, &peaks[c]) || nonFinite[c];
+  return !watch || vouchFirst || !watch->Tripped();
 }
 
 // The pipeline starts from the sections' history; spare lanes from y1 = y2 = 1.

@@ -23,6 +23,12 @@
 #include "SimdPath.h"
 #include "Wavefront.h"
 
+class DenormalWatch;
+
+// How a single-precision block's results reach the host's buffer: written,
+// or added (in single precision) to what it holds.
+enum class SampleWrite { kReplace, kAdd };
+
 template <class Section>
 class CascadeEngine {
  public:
@@ -40,6 +46,11 @@ class CascadeEngine {
   // may equal in[c]. No allocation.
   void ProcessStereo(Section* sections, const double* const in[2], double* const out[2], int frames, double gain,
                      double peaks[2]);
+  // The same from and to single-precision buffers: out[c] becomes
+  // float(double(cascade(in[c])) * gain), or that plus out[c]. The peaks are
+  // those of the doubles, as above.
+  void ProcessStereo(Section* sections, const float* const in[2], float* const out[2], int frames, double gain,
+                     SampleWrite write, double peaks[2]);
 
   // Puts the exact history of that band into `section` if the engine holds it.
   void CopyHistory(int band, int channel, Section& section);
@@ -55,19 +66,28 @@ class CascadeEngine {
   };
 
   void Plan(const Section* cascade, SimdPath path);
-  // Channels first .. first + count - 1, as ProcessStereo describes.
-  void Filter(Section* sections, int first, int count, const double* const* in, double* const* out, int frames,
-              double gain, double* peaks);
+  // Channels first .. first + count - 1, as ProcessStereo describes, with
+  // the host's buffers in either precision (only single-precision ones are
+  // ever added to).
+  template <class Sample>
+  void Filter(Section* sections, int first, int count, const Sample* const* in, Sample* const* out, int frames,
+              double gain, SampleWrite write, double* peaks);
   // These answer (or OR into nonFinite[c]) whether any output was an
   // infinity or a NaN.
-  bool ProcessOneByOne(Section* cascade, const double* in, double* out, int frames, double gain, double& peak) const;
+  template <class Sample>
+  bool ProcessOneByOne(Section* cascade, const Sample* in, Sample* out, int frames, double gain, SampleWrite write,
+                       double& peak) const;
   void Acquire(const Section* cascade, int channel);
-  void RunGroups(int first, int count, const double* const* in, double* const* out, int frames, double gain,
-                 double* peaks, bool* nonFinite);
-  // The groups over the floats in buffers_[c][0], then the way back to doubles.
-  // False when an untested run stopped early: nothing usable was written.
-  bool RunAndConvert(int first, int count, bool tested, double* const* out, int frames, double gain, double* peaks,
-                     bool* nonFinite);
+  template <class Sample>
+  void RunGroups(int first, int count, const Sample* const* in, Sample* const* out, int frames, double gain,
+                 SampleWrite write, double* peaks, bool* nonFinite);
+  // The groups over the floats in buffers_[c][0], then the way back to the
+  // host's buffers. Untested when given the watch over the run: then false
+  // when the run stopped early or the flags saw it may differ from a tested
+  // one, and what it wrote is to be written again.
+  template <class Sample>
+  bool RunAndConvert(int first, int count, const DenormalWatch* watch, Sample* const* out, int frames, double gain,
+                     SampleWrite write, double* peaks, bool* nonFinite);
   enum class HistoryOutlook { kAtRest, kTiny, kOrdinary };
   HistoryOutlook Outlook(int first, int count);
   // Clears every history of the channel that holds an infinity or a NaN.

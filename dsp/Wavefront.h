@@ -69,15 +69,22 @@ struct WavefrontKernels {
   WavefrontRun untested[kWavefrontMaxChannels][kWavefrontMaxVectors];
   WavefrontSettle settle[kWavefrontMaxVectors];
   // Block conversions, rounding as the scalar casts do. `floats` aligned to a
-  // vector. The way in answers whether any float is -0 (which may give -0
-  // outputs unseen by the flags) or, +0 aside, below 2^-100 in magnitude
-  // (which makes the untested kernels likely to stop early): either keeps the
-  // untested kernels away. The way back scales
-  // by `gain` in double precision, raises *peak to the largest magnitude
-  // written (NaNs never count) and answers whether any float was an infinity
-  // or a NaN.
-  bool (*toFloats)(const double* in, float* floats, int frames);
+  // vector. The way in, from either precision, answers whether any float is
+  // -0 (which may give -0 outputs unseen by the flags) or, +0 aside, below
+  // 2^-100 in magnitude (which makes the untested kernels likely to stop
+  // early): either keeps the untested kernels away.
+  bool (*fromDoubles)(const double* in, float* floats, int frames);
+  bool (*fromFloats)(const float* in, float* floats, int frames);
+  // The same answer about floats already there.
+  bool (*anyTiny)(const float* floats, int frames);
+  // The way back scales by `gain` in double precision, raises *peak to the
+  // largest magnitude of those doubles (NaNs never count) and answers whether
+  // any float was an infinity or a NaN. It writes the doubles, or writes them
+  // rounded to float, or adds them so rounded to the floats in `out` (in
+  // single precision). `floats` may be unaligned, and `out` itself.
   bool (*toDoubles)(const float* floats, double* out, int frames, double gain, double* peak);
+  bool (*toFloats)(const float* floats, float* out, int frames, double gain, double* peak);
+  bool (*addToFloats)(const float* floats, float* out, int frames, double gain, double* peak);
   // Both ways at once, for banks with no active section; out may equal in.
   void (*throughFloat)(const double* in, double* out, int frames, double gain, double* peak);
 };

@@ -334,19 +334,46 @@ __attribute__((noinline)) void SettleWavefront(const WavefrontGroup& group, cons
   WavefrontKernel<Isa, G, 1>(group).Settle(history, age, settled);
 }
 
+// One vector of a block's samples as floats, rounding as the scalar casts do.
 template <class Isa>
-bool ToFloats(const double* in, float* floats, int frames) {
+WAVEFRONT_INLINE typename Isa::Vec LoadAsFloats(const double* p) {
+  return Isa::Narrow(Isa::DLoadu(p), Isa::DLoadu(p + Isa::kWidth / 2));
+}
+template <class Isa>
+WAVEFRONT_INLINE typename Isa::Vec LoadAsFloats(const float* p) {
+  return Isa::Loadu(p);
+}
+
+// -0, or below kTinyInput in magnitude and not +0.
+template <class Isa>
+WAVEFRONT_INLINE bool IsTiny(float f) {
+  return f == 0.0f ? __builtin_signbit(f) != 0 : __builtin_fabsf(f) < kTinyInput;
+}
+
+template <class Isa>
+bool AnyTiny(const float* floats, int frames) {
+  typename Isa::TinyInputs tinyInputs = Isa::NoTinyInputs();
+  int i = 0;
+  for (; i + Isa::kWidth <= frames; i += Isa::kWidth)
+    tinyInputs = Isa::AddTinyInputs(tinyInputs, Isa::Loadu(floats + i));
+  bool any = Isa::AnyTinyInputs(tinyInputs);
+  for (; i < frames; ++i) any = any || IsTiny<Isa>(floats[i]);
+  return any;
+}
+
+template <class Isa, class Sample>
+bool ToFloats(const Sample* in, float* floats, int frames) {
   typename Isa::TinyInputs tinyInputs = Isa::NoTinyInputs();
   int i = 0;
   for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
-    const typename Isa::Vec v = Isa::FromDoubles(in + i);
+    const typename Isa::Vec v = LoadAsFloats<Isa>(in + i);
     Isa::Store(floats + i, v);
     tinyInputs = Isa::AddTinyInputs(tinyInputs, v);
   }
   bool any = Isa::AnyTinyInputs(tinyInputs);
   for (; i < frames; ++i) {
     floats[i] = static_cast<float>(in[i]);
-    any = any || (floats[i] == 0.0f ? __builtin_signbit(floats[i]) != 0 : __builtin_fabsf(floats[i]) < kTinyInput);
+    any = any || IsTiny<Isa>(floats[i]);
   }
   return any;
 }
@@ -376,28 +403,60 @@ struct PeakTracker {
   }
 };
 
-// Each vector of floats as two halves of doubles; tail scalar.
+// Where the way back puts each result y = double(float) * gain: y itself, or
+// y rounded to float, or that added in single precision to what the buffer
+// holds, as the host's single-precision callbacks would.
 template <class Isa>
-bool ToDoubles(const float* floats, double* out, int frames, double gain, double* peak) {
-  constexpr int kHalf = Isa::kWidth / 2;
+struct DoublesOut {
+  double* out;
+  WAVEFRONT_INLINE void Vector(int i, typename Isa::DVec lo, typename Isa::DVec hi) const {
+    Isa::DStoreu(out + i, lo);
+    Isa::DStoreu(out + i + Isa::kWidth / 2, hi);
+  }
+  WAVEFRONT_INLINE void One(int i, double y) const { out[i] = y; }
+};
+
+template <class Isa>
+struct FloatsOut {
+  float* out;
+  WAVEFRONT_INLINE void Vector(int i, typename Isa::DVec lo, typename Isa::DVec hi) const {
+    Isa::Storeu(out + i, Isa::Narrow(lo, hi));
+  }
+  WAVEFRONT_INLINE void One(int i, double y) const { out[i] = static_cast<float>(y); }
+};
+
+template <class Isa>
+struct FloatsAddedOut {
+  float* out;
+  WAVEFRONT_INLINE void Vector(int i, typename Isa::DVec lo, typename Isa::DVec hi) const {
+    Isa::Storeu(out + i, Isa::Add(Isa::Narrow(lo, hi), Isa::Loadu(out + i)));
+  }
+  WAVEFRONT_INLINE void One(int i, double y) const { out[i] = static_cast<float>(y) + out[i]; }
+};
+
+// Each vector of floats as two halves of doubles; tail scalar. `floats` may
+// be the output buffer itself.
+template <class Isa, template <class> class Out, class Sample>
+bool FromFloats(const float* floats, Sample* out, int frames, double gain, double* peak) {
+  const Out<Isa> to{out};
   const typename Isa::DVec scale = Isa::DBroadcast(gain);
   PeakTracker<Isa> tracker(*peak);
   typename Isa::NonFinite nonFinite = Isa::NoNonFinite();
   int i = 0;
   for (; i + Isa::kWidth <= frames; i += Isa::kWidth) {
-    const typename Isa::Vec v = Isa::Load(floats + i);
+    const typename Isa::Vec v = Isa::Loadu(floats + i);
     nonFinite = Isa::AddNonFinite(nonFinite, v);
     const typename Isa::DVec lo = Isa::DMul(Isa::WidenLow(v), scale), hi = Isa::DMul(Isa::WidenHigh(v), scale);
-    Isa::DStoreu(out + i, lo);
-    Isa::DStoreu(out + i + kHalf, hi);
+    to.Vector(i, lo, hi);
     tracker.Add(lo, 0);
     tracker.Add(hi, 1);
   }
   bool any = Isa::AnyNonFinite(nonFinite);
   for (; i < frames; ++i) {
     any = any || !__builtin_isfinite(floats[i]);
-    out[i] = static_cast<double>(floats[i]) * gain;
-    tracker.Add(out[i]);
+    const double y = static_cast<double>(floats[i]) * gain;
+    to.One(i, y);
+    tracker.Add(y);
   }
   *peak = tracker.Result();
   return any;
@@ -433,7 +492,11 @@ constexpr WavefrontKernels MakeWavefrontKernels() {
           {{&RunWavefront<Isa, 1, 1, false>, &RunWavefront<Isa, 1, 2, false>},
            {&RunWavefront<Isa, 2, 1, false>, &RunWavefront<Isa, 2, 2, false>}},
           {&SettleWavefront<Isa, 1>, &SettleWavefront<Isa, 2>},
-          &ToFloats<Isa>,
-          &ToDoubles<Isa>,
+          &ToFloats<Isa, double>,
+          &ToFloats<Isa, float>,
+          &AnyTiny<Isa>,
+          &FromFloats<Isa, DoublesOut, double>,
+          &FromFloats<Isa, FloatsOut, float>,
+          &FromFloats<Isa, FloatsAddedOut, float>,
           &ThroughFloat<Isa>};
 }

@@ -13,15 +13,16 @@ struct Avx2 {
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm256_load_ps(p); }
   static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm256_store_ps(p, v); }
+  static WAVEFRONT_INLINE Vec Loadu(const float* p) { return _mm256_loadu_ps(p); }
+  static WAVEFRONT_INLINE void Storeu(float* p, Vec v) { _mm256_storeu_ps(p, v); }
   static WAVEFRONT_INLINE Vec Mul(Vec a, Vec b) { return _mm256_mul_ps(a, b); }
   static WAVEFRONT_INLINE Vec Add(Vec a, Vec b) { return _mm256_add_ps(a, b); }
   static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm256_sub_ps(a, b); }
   static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm256_set1_ps(f); }
 
-  // Unaligned doubles to floats and back (cvtpd2ps rounds like cvtsd2ss).
-  static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
-    const __m128 lo = _mm256_cvtpd_ps(_mm256_loadu_pd(p)), hi = _mm256_cvtpd_ps(_mm256_loadu_pd(p + 4));
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+  // Two halves of doubles as one vector of floats (cvtpd2ps rounds like cvtsd2ss).
+  static WAVEFRONT_INLINE Vec Narrow(__m256d lo, __m256d hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm256_cvtpd_ps(lo)), _mm256_cvtpd_ps(hi), 1);
   }
   // Whether any lane so far held -0 or a magnitude below kTinyInput (+0 aside).
   using TinyInputs = __m256i;
@@ -51,6 +52,7 @@ struct Avx2 {
     return _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_loadu_pd(p)));
   }
   static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm256_set1_pd(d); }
+  static WAVEFRONT_INLINE DVec DLoadu(const double* p) { return _mm256_loadu_pd(p); }
   static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm256_mul_pd(a, b); }
   static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm256_store_pd(p, v); }
   static WAVEFRONT_INLINE void DStoreu(double* p, DVec v) { _mm256_storeu_pd(p, v); }

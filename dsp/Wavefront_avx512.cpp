@@ -13,16 +13,17 @@ struct Avx512 {
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm512_load_ps(p); }
   static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm512_store_ps(p, v); }
+  static WAVEFRONT_INLINE Vec Loadu(const float* p) { return _mm512_loadu_ps(p); }
+  static WAVEFRONT_INLINE void Storeu(float* p, Vec v) { _mm512_storeu_ps(p, v); }
   static WAVEFRONT_INLINE Vec Mul(Vec a, Vec b) { return _mm512_mul_ps(a, b); }
   static WAVEFRONT_INLINE Vec Add(Vec a, Vec b) { return _mm512_add_ps(a, b); }
   static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm512_sub_ps(a, b); }
   static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm512_set1_ps(f); }
 
-  // Unaligned doubles to floats and back (cvtpd2ps rounds like cvtsd2ss).
-  static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
-    const __m256 lo = _mm512_cvtpd_ps(_mm512_loadu_pd(p)), hi = _mm512_cvtpd_ps(_mm512_loadu_pd(p + 8));
-    return _mm512_castpd_ps(
-        _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
+  // Two halves of doubles as one vector of floats (cvtpd2ps rounds like cvtsd2ss).
+  static WAVEFRONT_INLINE Vec Narrow(__m512d lo, __m512d hi) {
+    return _mm512_castpd_ps(_mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(_mm512_cvtpd_ps(lo))),
+                                               _mm256_castps_pd(_mm512_cvtpd_ps(hi)), 1));
   }
   // Whether any lane so far held -0 or a magnitude below kTinyInput (+0 aside).
   using TinyInputs = __mmask16;
@@ -52,6 +53,7 @@ struct Avx512 {
     return _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_loadu_pd(p)));
   }
   static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm512_set1_pd(d); }
+  static WAVEFRONT_INLINE DVec DLoadu(const double* p) { return _mm512_loadu_pd(p); }
   static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm512_mul_pd(a, b); }
   static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm512_store_pd(p, v); }
   static WAVEFRONT_INLINE void DStoreu(double* p, DVec v) { _mm512_storeu_pd(p, v); }

@@ -12,14 +12,16 @@ struct Sse2 {
 
   static WAVEFRONT_INLINE Vec Load(const float* p) { return _mm_load_ps(p); }
   static WAVEFRONT_INLINE void Store(float* p, Vec v) { _mm_store_ps(p, v); }
+  static WAVEFRONT_INLINE Vec Loadu(const float* p) { return _mm_loadu_ps(p); }
+  static WAVEFRONT_INLINE void Storeu(float* p, Vec v) { _mm_storeu_ps(p, v); }
   static WAVEFRONT_INLINE Vec Mul(Vec a, Vec b) { return _mm_mul_ps(a, b); }
   static WAVEFRONT_INLINE Vec Add(Vec a, Vec b) { return _mm_add_ps(a, b); }
   static WAVEFRONT_INLINE Vec Sub(Vec a, Vec b) { return _mm_sub_ps(a, b); }
   static WAVEFRONT_INLINE Vec Broadcast(float f) { return _mm_set1_ps(f); }
 
-  // Unaligned doubles to floats and back (cvtpd2ps rounds like cvtsd2ss).
-  static WAVEFRONT_INLINE Vec FromDoubles(const double* p) {
-    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(p)), _mm_cvtpd_ps(_mm_loadu_pd(p + 2)));
+  // Two halves of doubles as one vector of floats (cvtpd2ps rounds like cvtsd2ss).
+  static WAVEFRONT_INLINE Vec Narrow(__m128d lo, __m128d hi) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi));
   }
   // Whether any lane so far held -0 or a magnitude below kTinyInput (+0 aside).
   using TinyInputs = __m128i;
@@ -49,6 +51,7 @@ struct Sse2 {
     return _mm_cvtps_pd(_mm_cvtpd_ps(_mm_loadu_pd(p)));
   }
   static WAVEFRONT_INLINE DVec DBroadcast(double d) { return _mm_set1_pd(d); }
+  static WAVEFRONT_INLINE DVec DLoadu(const double* p) { return _mm_loadu_pd(p); }
   static WAVEFRONT_INLINE DVec DMul(DVec a, DVec b) { return _mm_mul_pd(a, b); }
   static WAVEFRONT_INLINE void DStore(double* p, DVec v) { _mm_store_pd(p, v); }
   static WAVEFRONT_INLINE void DStoreu(double* p, DVec v) { _mm_storeu_pd(p, v); }

@@ -9,6 +9,22 @@ void EqualiserPath<Section>::ProcessBlock(IPlugBase& plug, double** inputs, doub
   IPLUG_ASSERT_LOCK_HELD(plug.Lock());
   double peaks[2];
   mSections.ProcessStereo(inputs, outputs, frames, mOutputGain, peaks);
+  ShowPeaks(plug, peaks);
+}
+
+template <class Section>
+void EqualiserPath<Section>::ProcessBlock(IPlugBase& plug, float** inputs, float** outputs, int frames,
+                                          IPlugBase::FloatWrite write) {
+  IPLUG_ASSERT_LOCK_HELD(plug.Lock());
+  double peaks[2];
+  mSections.ProcessStereo(inputs, outputs, frames, mOutputGain,
+                          write == IPlugBase::FloatWrite::kAccumulate ? SampleWrite::kAdd : SampleWrite::kReplace,
+                          peaks);
+  ShowPeaks(plug, peaks);
+}
+
+template <class Section>
+void EqualiserPath<Section>::ShowPeaks(IPlugBase& plug, const double peaks[2]) {
   mMeter.Update(peaks);
   mMeter.Send(plug.Editor());
 }

@@ -35,12 +35,17 @@ class EqualiserPath {
   // gain, then the meters' ballistics, sent to the plug-in's editor if it
   // has one.
   void ProcessBlock(IPlugBase& plug, double** inputs, double** outputs, int frames);
+  // The same straight on the host's single-precision buffers, each output
+  // exactly as the base's scratch path around ProcessBlock would give it.
+  void ProcessBlock(IPlugBase& plug, float** inputs, float** outputs, int frames, IPlugBase::FloatWrite write);
 
   const BiquadBank<Section>& Sections() const { return mSections; }
   const StereoMeter& Meter() const { return mMeter; }
   StereoMeter& Meter() { return mMeter; }
 
  private:
+  void ShowPeaks(IPlugBase& plug, const double peaks[2]);
+
   BiquadBank<Section> mSections;
   StereoMeter mMeter;
   double mOutputGain = 1.0;

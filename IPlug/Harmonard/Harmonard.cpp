@@ -32,3 +32,8 @@ void Harmonard::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRati
 void Harmonard::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.ProcessBlock(*this, inputs, outputs, frames);
 }
+
+bool Harmonard::ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write) {
+  mPath.ProcessBlock(*this, inputs, outputs, frames, write);
+  return true;
+}

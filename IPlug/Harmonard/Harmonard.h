@@ -18,6 +18,7 @@ class Harmonard : public IPlugVST {
   void ResetState() override;
   void ParamChanged(int idx) override;
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
+  bool ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write) override;
 
   const EqualiserPath<PlainBiquadSection>& Path() const { return mPath; }
 

@@ -38,3 +38,8 @@ void Kettleby::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatio
 void Kettleby::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.ProcessBlock(*this, inputs, outputs, frames);
 }
+
+bool Kettleby::ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write) {
+  mPath.ProcessBlock(*this, inputs, outputs, frames, write);
+  return true;
+}

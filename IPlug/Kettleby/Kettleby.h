@@ -17,6 +17,7 @@ class Kettleby : public IPlugVST {
   void ResetState() override;
   void ParamChanged(int idx) override;
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
+  bool ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write) override;
 
   const EqualiserPath<BiquadSection>& Path() const { return mPath; }
 

@@ -43,3 +43,9 @@ void Tonarium::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.SetOutputGain(Param(kGain)->DbToAmplitude());
   mPath.ProcessBlock(*this, inputs, outputs, frames);
 }
+
+bool Tonarium::ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write) {
+  mPath.SetOutputGain(Param(kGain)->DbToAmplitude());
+  mPath.ProcessBlock(*this, inputs, outputs, frames, write);
+  return true;
+}

@@ -17,8 +17,9 @@ class Tonarium : public IPlugVST {
 
   void ResetState() override;
   void ParamChanged(int idx) override;
-  // Reads the gain parameter afresh for every block.
+  // Both read the gain parameter afresh for every block.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
+  bool ProcessFloatBlock(float** inputs, float** outputs, int frames, FloatWrite write) override;
 
   const EqualiserPath<BiquadSection>& Path() const { return mPath; }
 

@@ -8,16 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 enum class Run { Fast, FastInPlace, ReferenceToo };
+enum class Stereo { kDoubles, kFloats, kFloatsAdded };
+constexpr Stereo kEveryStereo[] = {Stereo::kDoubles, Stereo::kFloats, Stereo::kFloatsAdded};
 
 // Bit for bit; with `anyNaN`, any two NaNs also match (their payloads depend
 // on the order the compiler gave the operands of each product and sum).
@@ -63,34 +67,58 @@ class Twins {
   }
 
   // Channels 0 and 1 through ProcessStereo with an output gain (in place when
-  // asked) against the reference loop, scaled and measured as the plug-ins do.
+  // asked) against the reference loop, scaled and measured as the plug-ins do:
+  // on doubles, or on floats with each result rounded to float, or that added
+  // in single precision to what the output held.
   ::testing::AssertionResult ProcessStereo(const std::vector<double>& left, const std::vector<double>& right,
-                                           double gain, bool inPlace) {
+                                           double gain, bool inPlace, Stereo stereo = Stereo::kDoubles) {
+    if (stereo == Stereo::kDoubles) return StereoOn<double>(left, right, gain, inPlace, SampleWrite::kReplace);
+    // The reference sees the floats the plug-in's host would hand it.
+    std::vector<double> rounded[2] = {left, right};
+    for (std::vector<double>& channel : rounded)
+      for (double& v : channel) v = static_cast<float>(v);
+    return StereoOn<float>(rounded[0], rounded[1], gain, inPlace,
+                           stereo == Stereo::kFloatsAdded ? SampleWrite::kAdd : SampleWrite::kReplace);
+  }
+
+  template <class Sample>
+  ::testing::AssertionResult StereoOn(const std::vector<double>& left, const std::vector<double>& right,
+                                      double gain, bool inPlace, SampleWrite write) {
     const std::vector<double>* in[2] = {&left, &right};
     const int frames = static_cast<int>(left.size());
-    std::vector<double> expected[2], inputs[2], outputs[2];
+    std::vector<Sample> expected[2], inputs[2], outputs[2];
     double expectedPeaks[2];
     for (int c = 0; c < 2; ++c) {
-      expected[c].assign(frames, 0.0);
-      reference_.ProcessReference(c, in[c]->data(), expected[c].data(), frames);
+      std::vector<double> filtered(frames);
+      reference_.ProcessReference(c, in[c]->data(), filtered.data(), frames);
+      inputs[c].assign(in[c]->begin(), in[c]->end());
+      // What an accumulating host's buffer held: something else (now and then
+      // subnormal as a float), or the input.
+      outputs[c].resize(frames);
+      for (int i = 0; i < frames; ++i)
+        outputs[c][i] = static_cast<Sample>(i % 7 == 3 ? 1e-40 : 0.25 * std::sin(0.1 * i + c) - 0.5);
+      const std::vector<Sample>& held = inPlace ? inputs[c] : outputs[c];
       expectedPeaks[c] = 0.0;
-      for (double& v : expected[c]) {
-        v *= gain;
+      for (int i = 0; i < frames; ++i) {
+        const double v = filtered[i] * gain;
         if (std::fabs(v) > expectedPeaks[c]) expectedPeaks[c] = std::fabs(v);
+        expected[c].push_back(write == SampleWrite::kAdd ? static_cast<float>(v) + held[i] : static_cast<Sample>(v));
       }
-      inputs[c] = *in[c];
-      outputs[c].assign(frames, -1.0);
     }
-    const double* inPointers[2] = {inputs[0].data(), inputs[1].data()};
-    double* outPointers[2] = {outputs[0].data(), outputs[1].data()};
+    const Sample* inPointers[2] = {inputs[0].data(), inputs[1].data()};
+    Sample* outPointers[2] = {outputs[0].data(), outputs[1].data()};
     if (inPlace) {
       outPointers[0] = inputs[0].data();
       outPointers[1] = inputs[1].data();
     }
     double peaks[2] = {-1.0, -1.0};
-    fast_.ProcessStereo(inPointers, outPointers, frames, gain, peaks);
+    if constexpr (std::is_same_v<Sample, double>)
+      fast_.ProcessStereo(inPointers, outPointers, frames, gain, peaks);
+    else
+      fast_.ProcessStereo(inPointers, outPointers, frames, gain, write, peaks);
     for (int c = 0; c < 2; ++c) {
-      if (!inPlace && inputs[c] != *in[c]) return ::testing::AssertionFailure() << "input " << c << " changed";
+      if (!inPlace && !std::equal(inputs[c].begin(), inputs[c].end(), in[c]->begin()))
+        return ::testing::AssertionFailure() << "input " << c << " changed";
       for (int i = 0; i < frames; ++i)
         if (!Same(outPointers[c][i], expected[c][i], anyNaN_))
           return ::testing::AssertionFailure() << "stereo frame " << i << " of " << frames << " on channel " << c
@@ -225,7 +253,8 @@ void RandomRun(int bands, int channels, int totalFrames, unsigned seed) {
     for (int channel = 0; channel < channels; ++channel) blocks.push_back(signal.Block(frames));
     int channel = 0;
     if (channels >= 2 && signal.Pick(2)) {
-      ASSERT_TRUE(twins.ProcessStereo(blocks[0], blocks[1], kGains[signal.Pick(4)], signal.Pick(2)))
+      ASSERT_TRUE(twins.ProcessStereo(blocks[0], blocks[1], kGains[signal.Pick(4)], signal.Pick(2),
+                                      kEveryStereo[signal.Pick(3)]))
           << "after " << done << " frames";
       channel = 2;
     }
@@ -284,7 +313,9 @@ TEST_P(CascadeExactness, StereoWithChannelsAtDifferentAges) {
                        signal.Pick(25) - 12.0);
       ASSERT_TRUE(twins.Process(signal.Pick(2), signal.Block(1 + signal.Pick(70)), Run::Fast)) << frames;
     }
-    ASSERT_TRUE(twins.ProcessStereo(signal.Block(frames), signal.Block(frames), 0.5, frames % 2)) << frames;
+    ASSERT_TRUE(twins.ProcessStereo(signal.Block(frames), signal.Block(frames), 0.5, frames % 2,
+                                    kEveryStereo[frames % 3]))
+        << frames;
   }
 }
 
@@ -318,7 +349,8 @@ TEST_P(CascadeExactness, NegativeZeroSums) {
     Twins<BiquadSection> twins(1, 2);
     twins.SetPeaking(0, c.frequency, 48000.0, c.octaves, c.gain);
     for (const std::vector<double>& block : c.blocks) {
-      ASSERT_TRUE(twins.ProcessStereo(block, block, 1.0, false)) << c.frequency;
+      for (Stereo stereo : kEveryStereo)
+        ASSERT_TRUE(twins.ProcessStereo(block, block, 1.0, false, stereo)) << c.frequency;
       ASSERT_TRUE(twins.Process(0, block, Run::Fast)) << c.frequency;
     }
   }
@@ -385,7 +417,8 @@ TEST(CascadeHandOver, PathsAndReferenceLoopTakeTurns) {
     const int channel = signal.Pick(3);
     if (channel == 2) {
       const std::vector<double> right = signal.Block(static_cast<int>(in.size()));
-      ASSERT_TRUE(twins.ProcessStereo(in, right, 1.0, false)) << "block " << block;
+      ASSERT_TRUE(twins.ProcessStereo(in, right, 1.0, signal.Pick(2), kEveryStereo[signal.Pick(3)]))
+          << "block " << block;
       continue;
     }
     ASSERT_TRUE(twins.Process(channel, in, signal.Pick(4) ? Run::Fast : Run::ReferenceToo)) << "block " << block;
