@@ -38,6 +38,10 @@ class VstInstance {
   // Loads the library and creates an instance of it.
   static std::unique_ptr<VstInstance> Load(const std::string& path, EntryPoint entry,
                                            const HostIdentity& identity, std::string* error);
+  // An instance from an entry point linked into this program, as tests hold a
+  // plug-in in-process. It has no Library().
+  static std::unique_ptr<VstInstance> Create(VstEntryProc entry, const HostIdentity& identity,
+                                             std::string* error);
 
   // Switches mains off if they are on and sends effClose unless Close did.
   ~VstInstance();
@@ -107,6 +111,11 @@ class VstInstance {
  private:
   VstInstance(std::shared_ptr<VstLibrary> library, const HostIdentity& identity)
       : mLibrary(std::move(library)), mHost(identity) {}
+
+  // Calls the entry point; `source` names it in the error.
+  static std::unique_ptr<VstInstance> Instantiate(VstEntryProc entry, std::shared_ptr<VstLibrary> library,
+                                                  const HostIdentity& identity, const std::string& source,
+                                                  std::string* error);
 
   // A text request answered into a generous, zeroed buffer: plug-ins often
   // write more than the nominal sizes of the interface.

@@ -46,15 +46,26 @@ std::unique_ptr<VstInstance> VstInstance::Create(std::shared_ptr<VstLibrary> lib
   const VstEntryProc proc = library->Entry(entry, error);
   if (!proc) return nullptr;
   const std::string path = library->Path();
+  return Instantiate(proc, std::move(library), identity, path, error);
+}
+
+std::unique_ptr<VstInstance> VstInstance::Create(VstEntryProc entry, const HostIdentity& identity,
+                                                 std::string* error) {
+  return Instantiate(entry, nullptr, identity, "the linked entry point", error);
+}
+
+std::unique_ptr<VstInstance> VstInstance::Instantiate(VstEntryProc entry, std::shared_ptr<VstLibrary> library,
+                                                      const HostIdentity& identity, const std::string& source,
+                                                      std::string* error) {
   std::unique_ptr<VstInstance> instance(new VstInstance(std::move(library), identity));
   {
     HostContextScope scope(&instance->mHost);
-    instance->mEffect = proc(&VstHostCallback);
+    instance->mEffect = entry(&VstHostCallback);
   }
   AEffect* effect = instance->mEffect;
   if (!effect || effect->magic != kEffectMagic) {
-    *error = path + (effect ? ": the entry point gave a record without the VST magic"
-                            : ": the entry point gave no effect");
+    *error = source + (effect ? ": the entry point gave a record without the VST magic"
+                              : ": the entry point gave no effect");
     instance->mEffect = nullptr;  // nothing may be sent to it
     return nullptr;
   }
