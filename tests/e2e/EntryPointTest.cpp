@@ -6,28 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "VstHost.h"
+#include "PluginLibraries.h"
 
 using vsthost::EntryPoint;
 using vsthost::VstInstance;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-const char* const kPlugins[] = {FERN_KETTLEBY_LIBRARY, FERN_TONARIUM_LIBRARY, FERN_HARMONARD_LIBRARY};
-
-std::unique_ptr<VstInstance> Open(const char* path, EntryPoint entry = EntryPoint::VSTPluginMain) {
-  std::string error;
-  auto plug = VstInstance::Load(path, entry, vsthost::HostIdentity{}, &error);
-  EXPECT_TRUE(plug) << path << ": " << error;
-  if (plug) {
-    plug->Open();
-    plug->SetSampleRate(48000.0);
-    plug->SetBlockSize(512);
-    plug->SetMains(true);
-  }
-  return plug;
-}
 
 // Everything a host can observe of a fresh instance, as text, and its answer
 // to a block of audio after every parameter was moved.
@@ -52,40 +36,19 @@ std::string Fingerprint(VstInstance& plug) {
 }  // namespace
 
 TEST(EntryPoints, BothExportsBehaveIdentically) {
-  for (const char* path : kPlugins) {
-    auto viaMain = Open(path, EntryPoint::Main);
-    auto viaVstMain = Open(path, EntryPoint::VSTPluginMain);
+  for (const PluginLibrary& library : PluginLibraries()) {
+    auto viaMain = OpenResumed(library, EntryPoint::Main);
+    auto viaVstMain = OpenResumed(library, EntryPoint::VSTPluginMain);
     ASSERT_TRUE(viaMain && viaVstMain);
-    EXPECT_EQ(Fingerprint(*viaMain), Fingerprint(*viaVstMain)) << path;
+    EXPECT_EQ(Fingerprint(*viaMain), Fingerprint(*viaVstMain)) << library;
   }
-}
-
-TEST(EntryPoints, KettlebyBand9LiftsEightHundredHertzByTwelveDecibels) {
-  auto plug = Open(FERN_KETTLEBY_LIBRARY);
-  ASSERT_TRUE(plug);
-  plug->SetParameter(plug->FindParameter("Band 9 Gain"), 1.0f);
-  const int frames = 48000;
-  std::vector<float> in(frames), outL(frames), outR(frames);
-  for (int i = 0; i < frames; ++i) in[i] = static_cast<float>(0.25 * std::sin(2.0 * kPi * 800.0 * i / 48000.0));
-  for (int start = 0; start < frames; start += 512) {
-    float* inputs[] = {in.data() + start, in.data() + start};
-    float* outputs[] = {outL.data() + start, outR.data() + start};
-    plug->ProcessReplacing(inputs, outputs, std::min(512, frames - start));
-  }
-  double dry = 0.0, wet = 0.0;
-  for (int i = frames / 2; i < frames; ++i) {
-    dry += double(in[i]) * in[i];
-    wet += double(outL[i]) * outL[i];
-  }
-  EXPECT_NEAR(10.0 * std::log10(wet / dry), 12.0, 0.1);
-  EXPECT_EQ(outL, outR);
 }
 
 TEST(EntryPoints, OversizedFloatBlocksAreProcessedWhole) {
   // A host that breaks its announced block size still gets every frame.
-  auto plug = Open(FERN_KETTLEBY_LIBRARY);
+  auto plug = OpenPlugin(LibraryNamed("Kettleby"));
   ASSERT_TRUE(plug);
-  plug->SetBlockSize(64);
+  Resume(*plug, 48000.0, 64);
   std::vector<float> in(5000, 0.5f), out(5000, 0.0f);
   float* inputs[] = {in.data(), in.data()};
   float* outputs[] = {out.data(), out.data()};

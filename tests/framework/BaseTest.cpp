@@ -17,7 +17,7 @@ class PassThrough : public IPlugVST {
 
 }  // namespace
 
-TEST(Base, ChannelConfigurations) {
+TEST(Base, ChannelConfigurationTextDecidesWhichCountsAreLegal) {
   PassThrough plug("1-1 2-2");
   EXPECT_EQ(plug.InputChannelCount(), 2);
   EXPECT_EQ(plug.OutputChannelCount(), 2);

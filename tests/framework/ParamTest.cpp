@@ -59,7 +59,7 @@ TEST(Param, UndefinedParameterSnapsToItsStep) {
   EXPECT_EQ(Display(p, p.PlainValue()), "1");
 }
 
-TEST(Param, DisplayTexts) {
+TEST(Param, DisplayTextsShowTheStepsDigitsTruncateAndSaturate) {
   IPlugParam tenth = Gain(0.1);
   IPlugParam whole = Gain(1.0);
   IPlugParam odd;

@@ -34,7 +34,7 @@ class Shell : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Shell, EffectRecord) {
+TEST_F(Shell, EffectRecordDescribesAStereoEffectWithAnEditor) {
   EXPECT_EQ(effect->magic, 0x56737450);
   EXPECT_EQ(effect->numParams, 35);
   EXPECT_EQ(effect->numPrograms, 6);
@@ -53,7 +53,7 @@ TEST_F(Shell, EffectRecord) {
   EXPECT_EQ(out->numChannels, 2);
 }
 
-TEST_F(Shell, ParameterTexts) {
+TEST_F(Shell, ParameterNamesLabelsAndDisplaysAndNoneForUnknownIndices) {
   struct Case { int index; const char* name; const char* label; const char* display; } cases[] = {
       {0, "Gain", "dB", "0"}, {17, "Tune", "Hz", "50.0"}, {18, "Band 1 Q", "Octave", "1.0"},
       {34, "", "", "0"}};
@@ -68,7 +68,7 @@ TEST_F(Shell, ParameterTexts) {
   EXPECT_EQ(Text(effGetParamDisplay, 1), "3");
 }
 
-TEST_F(Shell, FixedAnswers) {
+TEST_F(Shell, FixedOpcodesGiveTheirAnswersAndUnknownOnesZero) {
   struct Case { VstInt32 opcode; VstIntPtr answer; } cases[] = {
       {effGetVstVersion, 2400}, {effIdentify, 0x4E764566}, {effGetVendorVersion, 0},
       {effGetPlugCategory, 1}, {effCanBeAutomated, 1}, {effGetTailSize, 0},
@@ -85,7 +85,7 @@ TEST_F(Shell, FixedAnswers) {
   EXPECT_EQ(Dispatch(effect, effGetEffectName), 0);
 }
 
-TEST_F(Shell, CanDo) {
+TEST_F(Shell, CanDoAnswersOnlyWhatThePlugInDoesMatchingCase) {
   struct Case { const char* text; VstIntPtr answer; } cases[] = {
       {"receiveVstTimeInfo", 1}, {"receiveVstEvents", 0}, {"sendVstMidiEvent", 0},
       {"hasCockosExtensions", 0xBEEF0000}, {"hasCockosViewAsConfig", 0xBEEF0000},
@@ -107,7 +107,7 @@ TEST_F(Shell, DisplayForAnyNormalizedValue) {
   EXPECT_EQ(Dispatch(effect, effVendorSpecific, 6, 0, text, 1.0f), 0);
 }
 
-TEST_F(Shell, PinProperties) {
+TEST_F(Shell, PinPropertiesNameEachOfTheTwoChannelsAndNoOther) {
   VstPinProperties pin{};
   EXPECT_EQ(Dispatch(effect, effGetInputProperties, 0, 0, &pin), 1);
   EXPECT_EQ(pin.flags, 3);
@@ -137,7 +137,7 @@ TEST_F(Shell, MonoArrangementFeedsTheOneBufferToChannelZero) {
   EXPECT_FALSE(plug->InputConnected(0));
 }
 
-TEST_F(Shell, ParameterCallbacks) {
+TEST_F(Shell, SetParameterIgnoresNaNAndUnknownIndicesAndIsNotReportedBack) {
   effect->setParameter(effect, 0, 0.3f);
   EXPECT_EQ(effect->getParameter(effect, 0), 0.3f);
   effect->setParameter(effect, 0, std::nanf(""));
@@ -183,7 +183,7 @@ TEST(ShellNull, CallbacksOnARecordWithoutInstance) {
   TestHost::current = nullptr;
 }
 
-TEST(HostIdentification, ProductWords) {
+TEST(HostIdentification, ProductWordsAndVersionPickTheHost) {
   struct Case { const char* product; VstIntPtr version; int host; int hostVersion; } cases[] = {
       {"REAPER", 41201, kHostReaper, 0x40C01}, {"Steinberg Nuendo", 0, kHostNuendo, 0},
       {"", 41201, kHostUnknown, 0}, {"Cubase Live", 0, kHostCubase, 0}, {"delivery", 0, kHostLive, 0},

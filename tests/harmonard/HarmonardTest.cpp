@@ -7,47 +7,24 @@
 #include "EqSignals.h"
 #include "HeadlessEditor.h"
 #include "Harmonard.h"
+#include "InProcessPlugTest.h"
 
 using namespace eqprobe;
 
 namespace {
 
-constexpr double kRate = 48000.0;
 constexpr double kRatios[16] = {1, 1.5, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-class HarmonardTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    plug = new Harmonard(nullptr);
-    effect = plug->Effect();
-    effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
-  }
-  void TearDown() override { effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f); }
-
-  Harmonard* plug = nullptr;
-  AEffect* effect = nullptr;
-};
+using HarmonardTest = InProcessPlugTest<Harmonard>;
 
 }  // namespace
 
 TEST_F(HarmonardTest, DeclaresThirtyFourParametersAndNoMore) {
   ASSERT_EQ(effect->numParams, 34);
   ASSERT_EQ(plug->ParamCount(), 34);
-  struct Expected {
-    std::string name;
-    double value, minimum, maximum, step;
-    const char* label;
-  };
-  auto check = [&](int idx, const Expected& e) {
-    const IPlugParam* p = plug->Param(idx);
+  auto check = [&](int idx, const DeclaredParam& e) {
     SCOPED_TRACE(testing::Message() << "index " << idx);
-    EXPECT_EQ(p->Name(), e.name);
-    EXPECT_STREQ(p->Label(), e.label);
-    EXPECT_EQ(p->PlainValue(), e.value);
-    EXPECT_EQ(p->Minimum(), e.minimum);
-    EXPECT_EQ(p->Maximum(), e.maximum);
-    EXPECT_EQ(p->Step(), e.step);
+    ExpectDeclared(plug->Param(idx), e);
   };
   check(0, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
   check(17, {"Tune", 50.0, 20.0, 80.0, 0.1, "Hz"});
@@ -88,20 +65,15 @@ TEST_F(HarmonardTest, BandsSitAtHarmonicsOfTheClampedTune) {
   }
 }
 
-TEST_F(HarmonardTest, AtZeroDecibelsEverySectionStillFilters) {
+// The output side of this is in the plug-ins' shared sound tests; here: none
+// of the sixteen sections is skipped.
+TEST_F(HarmonardTest, AtZeroDecibelsEverySectionStillRuns) {
   std::vector<double> left = Noise(4096, 3), right = Noise(4096, 4);
-  std::vector<double> dryL = left, dryR = right;
   RunDouble(effect, left, right);
-  int changed = 0;
-  for (size_t i = 0; i < left.size(); ++i) {
-    // Sixteen identity sections in exact arithmetic; their single-precision
-    // rounding, raised by the low bands' poles, stays some 60 dB down.
-    ASSERT_NEAR(left[i], Widened(dryL[i]), 1e-3);
-    ASSERT_NEAR(right[i], Widened(dryR[i]), 1e-3);
-    changed += left[i] != Widened(dryL[i]);
+  for (int k = 0; k < 16; ++k) {
+    EXPECT_NE(plug->Path().Sections().SectionAt(k, 0).x1, 0.0f) << k;
+    EXPECT_NE(plug->Path().Sections().SectionAt(k, 1).x1, 0.0f) << k;
   }
-  EXPECT_GT(changed, 0);
-  for (int k = 0; k < 16; ++k) EXPECT_NE(plug->Path().Sections().SectionAt(k, 1).x1, 0.0f) << k;
 }
 
 TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
@@ -124,7 +96,7 @@ TEST_F(HarmonardTest, OutputGainIsTakenWhenAParameterChangesAndSurvivesAReset) {
   EXPECT_NEAR(levelDb(), 6.0, 0.05);
 }
 
-TEST_F(HarmonardTest, ParamChangedRepaintsNothingAndBlocksFeedTheMeters) {
+TEST_F(HarmonardTest, ParamChangedRepaintsOnlyTheMovedControlsAndBlocksFeedTheMeters) {
   HeadlessEditor* editor = HeadlessEditor::Of(*plug);
   ASSERT_NE(editor, nullptr);
   editor->Settle();
@@ -137,10 +109,15 @@ TEST_F(HarmonardTest, ParamChangedRepaintsNothingAndBlocksFeedTheMeters) {
     EXPECT_EQ(editor->Control(i)->PendingRedraw(), moved) << i;
   }
 
+  // A first block rises 10 % of the way from silence to its output's peak:
+  // the impulse, a little reshaped by the 0 dB sections.
   std::vector<double> left(64, 0.0), right(64, 0.0);
   left[10] = 0.5;
   RunDouble(effect, left, right);
-  EXPECT_NEAR(plug->Path().Meter().level[0], 0.05, 1.0);
+  double peak = 0.0;
+  for (double x : left) peak = std::fmax(peak, std::fabs(x));
+  EXPECT_NEAR(peak, 0.5, 1e-3);
+  EXPECT_DOUBLE_EQ(plug->Path().Meter().level[0], 0.1 * peak);
   EXPECT_EQ(plug->Path().Meter().level[1], 0.0);
   EXPECT_EQ(editor->Control(plug->Path().Meter().control[0])->Value(), plug->Path().Meter().level[0]);
   EXPECT_EQ(editor->Control(plug->Path().Meter().control[1])->Value(), 0.0);

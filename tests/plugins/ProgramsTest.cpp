@@ -1,18 +1,18 @@
-// Programs as a host sees them through the built libraries: names, selection,
-// what each program keeps, renaming, and the texts copied back.
+// Programs as a host sees them: names, selection, what each program keeps,
+// renaming, and the texts copied back.
 #include <cstring>
 #include <string>
 
-#include "PluginLibraries.h"
+#include "PluginSides.h"
 
 namespace {
 
 using vsthost::VstInstance;
 
-class Programs : public ::testing::TestWithParam<PluginLibrary> {
+class Programs : public ::testing::TestWithParam<Side> {
  protected:
   void SetUp() override {
-    plugin = OpenPlugin(GetParam());
+    plugin = OpenOn(GetParam());
     ASSERT_TRUE(plugin);
   }
   std::string Name(int index) { return plugin->ProgramNameIndexed(index); }
@@ -20,7 +20,7 @@ class Programs : public ::testing::TestWithParam<PluginLibrary> {
   std::unique_ptr<VstInstance> plugin;
 };
 
-TEST_P(Programs, NamingAndSelection) {
+TEST_P(Programs, FirstSelectionNamesAUserPresetAndEachProgramKeepsItsValues) {
   ASSERT_EQ(plugin->NumPrograms(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Name(i), "- " + std::to_string(i + 1) + " -");
   VstIntPtr answer = -1;
@@ -93,7 +93,7 @@ TEST_P(Programs, TextsAreCopiedWholeAndNoFurther) {
       ASSERT_EQ(*p, 0x7f) << "opcode " << r.opcode << " index " << r.index << " wrote past its text";
     }
   }
-  EXPECT_EQ(plugin->EffectName(), GetParam().name);
+  EXPECT_EQ(plugin->EffectName(), ThisPlugin().name);
   EXPECT_EQ(plugin->VendorString(), "fernhollow");
   EXPECT_EQ(plugin->ParamName(0), "Gain");
 }
@@ -111,6 +111,6 @@ TEST_P(Programs, DisplayForNoParameterWritesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Libraries, Programs, ::testing::ValuesIn(PluginLibraries()), LibraryName);
+INSTANTIATE_TEST_SUITE_P(Sides, Programs, BothSides(), SideName);
 
 }  // namespace

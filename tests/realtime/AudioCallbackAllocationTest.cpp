@@ -11,6 +11,7 @@
 
 #include "HeapCounter.h"
 #include "IPlugVSTEntry.h"
+#include "OpenAndResume.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ class AudioCallbacks : public ::testing::Test {
   void SetUp() override {
     effect = VSTPluginMain(SilentHost);
     ASSERT_NE(effect, nullptr);
-    Dispatch(effOpen);
-    Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    Dispatch(effSetBlockSize, 0, kBlock);
-    Dispatch(effMainsChanged, 0, 1);
+    OpenAndResume(effect, 48000.0f, kBlock);
     // Every band away from 0 dB, so that no section is bypassed.
     for (int i = 0; i < effect->numParams; ++i) effect->setParameter(effect, i, 0.3f);
     RunAll(kBlock);  // the first block of each callback may settle what it needs

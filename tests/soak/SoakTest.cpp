@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ChannelBuffers.h"
+#include "PluginLibraries.h"
 #include "ResidentMemory.h"
 #include "VstHost.h"
 
@@ -45,13 +46,6 @@ constexpr int kMaxFrames = 4096;
 constexpr double kRate = 48000.0;
 constexpr std::int64_t kFlatBytes = 1 << 20;
 const float kHostRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 32000.0f, 22050.0f, 192000.0f};
-
-struct PluginFile {
-  const char* name;
-  const char* path;
-};
-
-const PluginFile kPlugins[] = {{"Kettleby", FERN_KETTLEBY_LIBRARY}, {"Tonarium", FERN_TONARIUM_LIBRARY}, {"Harmonard", FERN_HARMONARD_LIBRARY}};
 
 double SoakSeconds() {
   const char* text = std::getenv("FERN_SOAK_SECONDS");
@@ -107,17 +101,12 @@ struct Figures {
   std::int64_t blocks = 0, programs = 0, saves = 0, loads = 0, rates = 0, suspends = 0;
 };
 
-class Soak : public ::testing::TestWithParam<PluginFile> {};
+class Soak : public ::testing::TestWithParam<PluginLibrary> {};
 
 TEST_P(Soak, OutputStaysFiniteAndMemoryFlat) {
-  std::string error;
-  std::unique_ptr<VstInstance> plugin =
-      VstInstance::Load(GetParam().path, vsthost::EntryPoint::VSTPluginMain, {}, &error);
-  ASSERT_TRUE(plugin) << error;
-  plugin->Open();
-  plugin->SetSampleRate(kRate);
-  plugin->SetBlockSize(kMaxFrames);
-  plugin->SetMains(true);
+  std::unique_ptr<VstInstance> plugin = OpenPlugin(GetParam());
+  ASSERT_TRUE(plugin);
+  Resume(*plugin, kRate, kMaxFrames);
   AEffect* effect = plugin->Effect();
 
   const std::int64_t total = static_cast<std::int64_t>(SoakSeconds() * kRate);
@@ -222,8 +211,6 @@ TEST_P(Soak, OutputStaysFiniteAndMemoryFlat) {
 #endif
 }
 
-std::string PluginName(const ::testing::TestParamInfo<PluginFile>& plugin) { return plugin.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Libraries, Soak, ::testing::ValuesIn(kPlugins), PluginName);
+INSTANTIATE_TEST_SUITE_P(Libraries, Soak, ::testing::ValuesIn(PluginLibraries()), LibraryName);
 
 }  // namespace

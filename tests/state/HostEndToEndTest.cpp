@@ -37,9 +37,7 @@ TEST_P(HostIdentification, ProductTextIsAskedOnceAndInputsStayConnected) {
     EXPECT_EQ(plugin->Effect()->numOutputs, 2);
 
     // At their defaults the bands are flat: each output is its input.
-    plugin->SetSampleRate(48000.0);
-    plugin->SetBlockSize(256);
-    plugin->SetMains(true);
+    Resume(*plugin, 48000.0, 256);
     ChannelBuffers<double> in(2, 256), out(2, 256);
     for (int k = 0; k < 256; ++k) {
       in.Channel(0)[k] = 0.25 * std::sin(0.01 * k);

@@ -35,9 +35,7 @@ TEST(BandsAtHalfTheSampleRate, OutputStaysFinite) {
     SCOPED_TRACE(std::string(library.name) + " at " + std::to_string(c.rate));
     std::unique_ptr<vsthost::VstInstance> plugin = OpenPlugin(library);
     ASSERT_TRUE(plugin);
-    plugin->SetSampleRate(c.rate);
-    plugin->SetBlockSize(512);
-    plugin->SetMains(true);
+    Resume(*plugin, c.rate);
     for (const auto& setting : c.settings) plugin->SetParameter(setting.first, setting.second);
     ChannelBuffers<double> in(2, 512), out(2, 512);
     for (int k = 0; k < 512; ++k) in.Channel(0)[k] = in.Channel(1)[k] = 0.5 * std::sin(0.3 * k);

@@ -23,9 +23,7 @@ constexpr int kFrames = 256;
 std::unique_ptr<VstInstance> Configured(const PluginLibrary& library) {
   std::unique_ptr<VstInstance> plugin = OpenPlugin(library);
   if (!plugin) return plugin;
-  plugin->SetSampleRate(48000.0);
-  plugin->SetBlockSize(kFrames);
-  plugin->SetMains(true);
+  Resume(*plugin, 48000.0, kFrames);
   const int bands = library.params > 100 ? 108 : 16;
   for (int band = 1; band <= bands; ++band)
     if (band != 3) plugin->SetParameter(band, band % 2 ? 0.75f : 0.3f);

@@ -28,6 +28,7 @@
 #include "IBitmapControls.h"
 #include "IPlugStateHeader.h"
 #include "IPlugVSTEntry.h"
+#include "OpenAndResume.h"
 
 namespace {
 
@@ -68,10 +69,7 @@ class InstanceStress : public ::testing::Test {
     effect = VSTPluginMain(SilentHost);
     ASSERT_NE(effect, nullptr);
     plug = static_cast<IPlugVST*>(effect->object);
-    Dispatch(effOpen);
-    Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    Dispatch(effSetBlockSize, 0, kFrames);
-    Dispatch(effMainsChanged, 0, 1);
+    OpenAndResume(effect, 48000.0f, kFrames);
     LearnTruth();
   }
   void TearDown() override { Dispatch(effClose); }

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "Resume.h"
 #include "VstHost.h"
 
 struct PluginLibrary {
@@ -30,6 +32,16 @@ inline const std::vector<PluginLibrary>& PluginLibraries() {
   return libraries;
 }
 
+// The library of the plug-in with this name; a test failure and Kettleby's
+// when there is none.
+inline const PluginLibrary& LibraryNamed(const char* name) {
+  for (const PluginLibrary& library : PluginLibraries()) {
+    if (std::strcmp(library.name, name) == 0) return library;
+  }
+  ADD_FAILURE() << "no plug-in library named " << name;
+  return PluginLibraries().front();
+}
+
 inline std::ostream& operator<<(std::ostream& out, const PluginLibrary& library) {
   return out << library.name;
 }
@@ -45,7 +57,15 @@ inline std::unique_ptr<vsthost::VstInstance> OpenPlugin(
     const vsthost::HostIdentity& host = {}) {
   std::string error;
   std::unique_ptr<vsthost::VstInstance> plugin = vsthost::VstInstance::Load(library.file, entry, host, &error);
-  EXPECT_TRUE(plugin) << error;
+  EXPECT_TRUE(plugin) << library.name << ": " << error;
   if (plugin) plugin->Open();
+  return plugin;
+}
+
+// An opened instance, resumed at 48 kHz with blocks of 512; null as OpenPlugin.
+inline std::unique_ptr<vsthost::VstInstance> OpenResumed(
+    const PluginLibrary& library, vsthost::EntryPoint entry = vsthost::EntryPoint::VSTPluginMain) {
+  std::unique_ptr<vsthost::VstInstance> plugin = OpenPlugin(library, entry);
+  if (plugin) Resume(*plugin);
   return plugin;
 }

@@ -6,6 +6,7 @@
 
 #include "EqSignals.h"
 #include "HeadlessEditor.h"
+#include "InProcessPlugTest.h"
 #include "Tonarium.h"
 #include "TonariumNames.h"
 
@@ -13,7 +14,6 @@ using namespace eqprobe;
 
 namespace {
 
-constexpr double kRate = 48000.0;
 
 // The fixed pitch table, one octave per row from C1; rounded by hand, so
 // several entries are not the nearest whole or tenth of a hertz.
@@ -31,16 +31,8 @@ constexpr double kPitchHz[9][12] = {
 
 double PitchHz(int band) { return kPitchHz[band / 12][band % 12]; }
 
-class TonariumTest : public ::testing::Test {
+class TonariumTest : public InProcessPlugTest<Tonarium> {
  protected:
-  void SetUp() override {
-    plug = new Tonarium(nullptr);
-    effect = plug->Effect();
-    effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
-  }
-  void TearDown() override { effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f); }
-
   int IndexOf(const std::string& name) {
     for (int i = 0; i < plug->ParamCount(); ++i) {
       if (name == plug->Param(i)->Name()) return i;
@@ -64,9 +56,6 @@ class TonariumTest : public ::testing::Test {
       EXPECT_EQ(s.a2, fresh.a2);
     }
   }
-
-  Tonarium* plug = nullptr;
-  AEffect* effect = nullptr;
 };
 
 }  // namespace
@@ -74,20 +63,9 @@ class TonariumTest : public ::testing::Test {
 TEST_F(TonariumTest, DeclaresTheOutputGainAndAGainAndBandwidthPerSemitone) {
   ASSERT_EQ(effect->numParams, 217);
   ASSERT_EQ(plug->ParamCount(), 217);
-  struct Expected {
-    std::string name;
-    double value, minimum, maximum, step;
-    const char* label;
-  };
-  auto check = [&](int idx, const Expected& e) {
-    const IPlugParam* p = plug->Param(idx);
+  auto check = [&](int idx, const DeclaredParam& e) {
     SCOPED_TRACE(testing::Message() << "index " << idx);
-    EXPECT_EQ(p->Name(), e.name);
-    EXPECT_STREQ(p->Label(), e.label);
-    EXPECT_EQ(p->PlainValue(), e.value);
-    EXPECT_EQ(p->Minimum(), e.minimum);
-    EXPECT_EQ(p->Maximum(), e.maximum);
-    EXPECT_EQ(p->Step(), e.step);
+    ExpectDeclared(plug->Param(idx), e);
   };
   check(Tonarium::kGain, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
   for (int n = 0; n < Tonarium::kBands; ++n) {
@@ -126,16 +104,6 @@ TEST_F(TonariumTest, EachBandFiltersAtItsPitchWithTheParametersNamedAfterIt) {
   effect->setParameter(effect, 45, 1.0f);
   effect->setParameter(effect, 153, 0.0f);
   ExpectBandComputedFrom(44, 415.0, 0.1, 12.0);
-}
-
-TEST_F(TonariumTest, A4AtSixDecibelsBoostsA440SineEquallyInBothChannels) {
-  effect->setParameter(effect, IndexOf("A4 Gain"), 0.75f);  // +6 dB
-  ASSERT_EQ(plug->Param(IndexOf("A4 Q"))->PlainValue(), 1.0);
-  bool identical = false;
-  EXPECT_NEAR(SettledSineGainDb(effect, 440.0, kRate, &identical), 6.0, 0.05);
-  EXPECT_TRUE(identical);
-  // Three octaves away the boost has all but gone.
-  EXPECT_NEAR(SettledSineGainDb(effect, 55.0, kRate), 0.0, 0.1);
 }
 
 TEST_F(TonariumTest, BandsAtZeroDecibelsBypassAndEachBlockReadsTheOutputGain) {

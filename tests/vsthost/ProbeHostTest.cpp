@@ -6,6 +6,7 @@
 #include "ChannelBuffers.h"
 #include "FileBytes.h"
 #include "ProbePath.h"
+#include "Resume.h"
 #include "VstHost.h"
 
 namespace vsthost {
@@ -18,9 +19,7 @@ std::unique_ptr<VstInstance> OpenProbe(EntryPoint entry = EntryPoint::Any,
   EXPECT_TRUE(probe) << error;
   if (probe) {
     probe->Open();
-    probe->SetSampleRate(48000.0);
-    probe->SetBlockSize(64);
-    probe->SetMains(true);
+    Resume(*probe, 48000.0, 64);
   }
   return probe;
 }

@@ -9,18 +9,17 @@
 #include <string>
 
 #include "EditorSession.h"
-#include "VstHost.h"
+#include "PluginLibraries.h"
 
 struct EditorPlugin {
   const char* name;
-  const char* path;
   int width;
   int height;
 };
 
-inline const EditorPlugin kKettleby{"Kettleby", FERN_KETTLEBY_LIBRARY, 800, 400};
-inline const EditorPlugin kTonarium{"Tonarium", FERN_TONARIUM_LIBRARY, 800, 478};
-inline const EditorPlugin kHarmonard{"Harmonard", FERN_HARMONARD_LIBRARY, 800, 400};
+inline const EditorPlugin kKettleby{"Kettleby", 800, 400};
+inline const EditorPlugin kTonarium{"Tonarium", 800, 478};
+inline const EditorPlugin kHarmonard{"Harmonard", 800, 400};
 inline const EditorPlugin kEditorPlugins[] = {kKettleby, kTonarium, kHarmonard};
 
 inline std::ostream& operator<<(std::ostream& out, const EditorPlugin& p) { return out << p.name; }
@@ -28,12 +27,8 @@ inline std::ostream& operator<<(std::ostream& out, const EditorPlugin& p) { retu
 // Loaded and opened at 48 kHz with blocks of 512, as a host does before it
 // shows an editor.
 inline std::unique_ptr<vsthost::VstInstance> LoadPlugin(const EditorPlugin& plugin) {
-  std::string error;
-  auto instance = vsthost::VstInstance::Load(plugin.path, vsthost::EntryPoint::VSTPluginMain,
-                                             vsthost::HostIdentity{}, &error);
-  EXPECT_TRUE(instance) << plugin.name << ": " << error;
+  auto instance = OpenPlugin(LibraryNamed(plugin.name));
   if (instance) {
-    instance->Open();
     instance->SetSampleRate(48000.0);
     instance->SetBlockSize(512);
   }

@@ -1,0 +1,43 @@
+// A fixture holding one instance of a plug-in class made in this program,
+// opened and resumed at 48 kHz; effClose deletes it at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "IPlugParam.h"
+#include "OpenAndResume.h"
+
+template <class Plug>
+class InProcessPlugTest : public ::testing::Test {
+ protected:
+  static constexpr double kRate = 48000.0;
+
+  void SetUp() override {
+    plug = new Plug(nullptr);
+    effect = plug->Effect();
+    OpenAndResume(effect, static_cast<float>(kRate));
+  }
+  void TearDown() override { effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f); }
+
+  Plug* plug = nullptr;
+  AEffect* effect = nullptr;
+};
+
+// What a parameter is declared with.
+struct DeclaredParam {
+  std::string name;
+  double value, minimum, maximum, step;
+  const char* label;
+};
+
+inline void ExpectDeclared(const IPlugParam* p, const DeclaredParam& e) {
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Name(), e.name);
+  EXPECT_STREQ(p->Label(), e.label);
+  EXPECT_EQ(p->PlainValue(), e.value);
+  EXPECT_EQ(p->Minimum(), e.minimum);
+  EXPECT_EQ(p->Maximum(), e.maximum);
+  EXPECT_EQ(p->Step(), e.step);
+}
