@@ -22,15 +22,11 @@ using HarmonardTest = InProcessPlugTest<Harmonard>;
 TEST_F(HarmonardTest, DeclaresThirtyFourParametersAndNoMore) {
   ASSERT_EQ(effect->numParams, 34);
   ASSERT_EQ(plug->ParamCount(), 34);
-  auto check = [&](int idx, const DeclaredParam& e) {
-    SCOPED_TRACE(testing::Message() << "index " << idx);
-    ExpectDeclared(plug->Param(idx), e);
-  };
-  check(0, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
-  check(17, {"Tune", 50.0, 20.0, 80.0, 0.1, "Hz"});
+  ExpectDeclared(0, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
+  ExpectDeclared(17, {"Tune", 50.0, 20.0, 80.0, 0.1, "Hz"});
   for (int k = 1; k <= 16; ++k) {
-    check(k, {"Band " + std::to_string(k) + " Gain", 0.0, -12.0, 12.0, 1.0, "dB"});
-    check(17 + k, {"Band " + std::to_string(k) + " Q", 1.0, 0.1, 4.0, 0.1, "Octave"});
+    ExpectDeclared(k, {"Band " + std::to_string(k) + " Gain", 0.0, -12.0, 12.0, 1.0, "dB"});
+    ExpectDeclared(17 + k, {"Band " + std::to_string(k) + " Q", 1.0, 0.1, 4.0, 0.1, "Octave"});
   }
   EXPECT_EQ(plug->Param(34), nullptr);
 }

@@ -9,6 +9,13 @@
 #include "IPlugParam.h"
 #include "OpenAndResume.h"
 
+// What a parameter is declared with.
+struct DeclaredParam {
+  std::string name;
+  double value, minimum, maximum, step;
+  const char* label;
+};
+
 template <class Plug>
 class InProcessPlugTest : public ::testing::Test {
  protected:
@@ -21,23 +28,18 @@ class InProcessPlugTest : public ::testing::Test {
   }
   void TearDown() override { effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f); }
 
+  void ExpectDeclared(int idx, const DeclaredParam& e) {
+    SCOPED_TRACE(testing::Message() << "parameter " << idx);
+    const IPlugParam* p = plug->Param(idx);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Name(), e.name);
+    EXPECT_STREQ(p->Label(), e.label);
+    EXPECT_EQ(p->PlainValue(), e.value);
+    EXPECT_EQ(p->Minimum(), e.minimum);
+    EXPECT_EQ(p->Maximum(), e.maximum);
+    EXPECT_EQ(p->Step(), e.step);
+  }
+
   Plug* plug = nullptr;
   AEffect* effect = nullptr;
 };
-
-// What a parameter is declared with.
-struct DeclaredParam {
-  std::string name;
-  double value, minimum, maximum, step;
-  const char* label;
-};
-
-inline void ExpectDeclared(const IPlugParam* p, const DeclaredParam& e) {
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->Name(), e.name);
-  EXPECT_STREQ(p->Label(), e.label);
-  EXPECT_EQ(p->PlainValue(), e.value);
-  EXPECT_EQ(p->Minimum(), e.minimum);
-  EXPECT_EQ(p->Maximum(), e.maximum);
-  EXPECT_EQ(p->Step(), e.step);
-}

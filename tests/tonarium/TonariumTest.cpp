@@ -63,14 +63,10 @@ class TonariumTest : public InProcessPlugTest<Tonarium> {
 TEST_F(TonariumTest, DeclaresTheOutputGainAndAGainAndBandwidthPerSemitone) {
   ASSERT_EQ(effect->numParams, 217);
   ASSERT_EQ(plug->ParamCount(), 217);
-  auto check = [&](int idx, const DeclaredParam& e) {
-    SCOPED_TRACE(testing::Message() << "index " << idx);
-    ExpectDeclared(plug->Param(idx), e);
-  };
-  check(Tonarium::kGain, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
+  ExpectDeclared(Tonarium::kGain, {"Gain", 0.0, -12.0, 12.0, 0.1, "dB"});
   for (int n = 0; n < Tonarium::kBands; ++n) {
-    check(1 + n, {ExpectedBandParamName(n, true), 0.0, -12.0, 12.0, 1.0, "dB"});
-    check(109 + n, {ExpectedBandParamName(n, false), 1.0, 0.1, 4.0, 0.1, "Octave"});
+    ExpectDeclared(1 + n, {ExpectedBandParamName(n, true), 0.0, -12.0, 12.0, 1.0, "dB"});
+    ExpectDeclared(109 + n, {ExpectedBandParamName(n, false), 1.0, 0.1, 4.0, 0.1, "Octave"});
   }
   EXPECT_EQ(plug->Param(217), nullptr);
 }

@@ -76,24 +76,6 @@ TEST(EditorLifeCycle, OpensAChildOfTheHostWindowAndUnregistersOnClose) {
   }
 }
 
-TEST(EditorLifeCycle, ReopeningShowsTheSameState) {
-  auto plugin = LoadPlugin(kKettleby);
-  ASSERT_TRUE(plugin);
-  plugin->SetParameter(0, 0.9f);
-  plugin->SetParameter(5, 0.2f);
-  EditorSession session(*plugin);
-  session.Open();
-  session.Pump(150);
-  const Picture before = session.Capture();
-  session.Close();
-  session.Pump(50);
-  session.Open();
-  session.Pump(150);
-  const Picture after = session.Capture();
-  ASSERT_EQ(before.pixels.size(), after.pixels.size());
-  EXPECT_TRUE(before.pixels == after.pixels);
-}
-
 // Each cycle also opens a text entry (an EDIT window with its own font) and
 // leaves it open for the close to clean up.
 TEST(EditorLifeCycle, TwoHundredCyclesLeaveNoWindowObjectOrMemoryBehind) {

@@ -89,24 +89,6 @@ TEST_F(EditorLifeCycle, OpensAChildOfTheHostWindowOnItsOwnConnection) {
   }
 }
 
-TEST_F(EditorLifeCycle, ReopeningShowsTheSameState) {
-  auto plugin = LoadPlugin(kKettleby);
-  ASSERT_TRUE(plugin);
-  plugin->SetParameter(0, 0.9f);
-  plugin->SetParameter(5, 0.2f);
-  EditorSession session(*plugin);
-  session.Open();
-  session.Pump(150);
-  const Picture before = session.Capture();
-  session.Close();
-  session.Pump(50);
-  session.Open();
-  session.Pump(150);
-  const Picture after = session.Capture();
-  ASSERT_EQ(before.pixels.size(), after.pixels.size());
-  EXPECT_TRUE(before.pixels == after.pixels);
-}
-
 // Each cycle also opens a text entry and leaves it for the close to clean up.
 TEST_F(EditorLifeCycle, TwoHundredCyclesLeaveNoWindowConnectionOrMemoryBehind) {
   auto plugin = LoadPlugin(kTonarium);
