@@ -49,13 +49,8 @@ TEST_F(HarmonardTest, BandsSitAtHarmonicsOfTheClampedTune) {
                                 plug->Param(17 + k)->PlainValue(), plug->Param(k)->PlainValue(),
                                 true);
       for (int ch = 0; ch < 2; ++ch) {
-        PlainBiquadSection s = plug->Path().Sections().SectionAt(k - 1, ch);
         SCOPED_TRACE(testing::Message() << "tune " << c.tune << " band " << k << " ch " << ch);
-        EXPECT_EQ(s.b0, fresh.b0);
-        EXPECT_EQ(s.b1, fresh.b1);
-        EXPECT_EQ(s.b2, fresh.b2);
-        EXPECT_EQ(s.a1, fresh.a1);
-        EXPECT_EQ(s.a2, fresh.a2);
+        ExpectSameCoefficients(plug->Path().Sections().SectionAt(k - 1, ch), fresh);
       }
     }
   }

@@ -16,6 +16,17 @@ struct DeclaredParam {
   const char* label;
 };
 
+// A band's filter section as the plug-in computed it, against one computed
+// afresh from what the band should use: the same to the bit.
+template <class Section>
+void ExpectSameCoefficients(const Section& actual, const Section& fresh) {
+  EXPECT_EQ(actual.b0, fresh.b0);
+  EXPECT_EQ(actual.b1, fresh.b1);
+  EXPECT_EQ(actual.b2, fresh.b2);
+  EXPECT_EQ(actual.a1, fresh.a1);
+  EXPECT_EQ(actual.a2, fresh.a2);
+}
+
 template <class Plug>
 class InProcessPlugTest : public ::testing::Test {
  protected:

@@ -46,14 +46,10 @@ class TonariumTest : public InProcessPlugTest<Tonarium> {
     fresh.Clear();
     fresh.ComputeCoefficients(Peaking, hz, kRate, octaves, gainDb, true);
     for (int ch = 0; ch < 2; ++ch) {
-      BiquadSection s = plug->Path().Sections().SectionAt(band, ch);
       SCOPED_TRACE(testing::Message() << "band " << band << " channel " << ch);
-      EXPECT_EQ(s.gain, fresh.gain);
-      EXPECT_EQ(s.b0, fresh.b0);
-      EXPECT_EQ(s.b1, fresh.b1);
-      EXPECT_EQ(s.b2, fresh.b2);
-      EXPECT_EQ(s.a1, fresh.a1);
-      EXPECT_EQ(s.a2, fresh.a2);
+      const BiquadSection s = plug->Path().Sections().SectionAt(band, ch);
+      ExpectSameCoefficients(s, fresh);
+      EXPECT_EQ(s.gain, fresh.gain);  // what the bypass decides on
     }
   }
 };
