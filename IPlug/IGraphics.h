@@ -19,13 +19,17 @@ class IGraphics {
   // control bound to it (plain values are normalized first). Never calls back
   // into the plug-in or the host; NaN is ignored.
   virtual void SetParamFromPlug(int paramIdx, double value, bool normalized) = 0;
+  // The same for every parameter at once, in one pass over the controls
+  // (after a preset or a state load).
+  virtual void SetAllParamsFromPlug() = 0;
   // Audio thread, instance lock held by the callback: the control at that
   // index takes the value (meters). Sets atomics only; no allocation, no lock,
   // no window-system call. An index outside the list and NaN are ignored.
   virtual void SetControlValueFromPlug(int controlIdx, double normalized) = 0;
   // The control at that index in creation order (0 is the background), or null.
   virtual IControl* Control(int controlIdx) = 0;
-  // Creates the drawing surface; called once by AttachEditor, lock held.
+  // Readies the drawing surface (made when first needed); called once by
+  // AttachEditor, lock held.
   virtual void CreateSurfaces() = 0;
 
   // Whether this build can show the editor in a window at all. False for a

@@ -59,6 +59,12 @@ void IGraphicsBase::SetParamFromPlug(int paramIdx, double value, bool normalized
   }
 }
 
+void IGraphicsBase::SetAllParamsFromPlug() {
+  for (auto& control : mControls) {
+    if (const IPlugParam* param = mPlug.Param(control->ParamIdx())) control->TakePlugValue(param->Normalized());
+  }
+}
+
 void IGraphicsBase::SetControlValueFromPlug(int controlIdx, double normalized) {
   if (IControl* control = Control(controlIdx)) control->TakePlugValue(normalized);
 }

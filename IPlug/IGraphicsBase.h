@@ -9,8 +9,9 @@
 // docs/editor.md.
 //
 // Threads: everything runs on the host's editor window thread, except
-// SetParamFromPlug and CreateSurfaces (host threads, instance lock held) and
-// SetControlValueFromPlug (audio thread, lock held by the callback).
+// SetParamFromPlug, SetAllParamsFromPlug and CreateSurfaces (host threads,
+// instance lock held) and SetControlValueFromPlug (audio thread, lock held by
+// the callback).
 #pragma once
 
 #include <memory>
@@ -52,6 +53,7 @@ class IGraphicsBase : public IGraphics {
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
   void SetParamFromPlug(int paramIdx, double value, bool normalized) override;
+  void SetAllParamsFromPlug() override;
   void SetControlValueFromPlug(int controlIdx, double normalized) override;
   IControl* Control(int controlIdx) override;
 

@@ -84,16 +84,22 @@ IGraphicsLice::IGraphicsLice(IPlugBase& plug, int width, int height, int framesP
 IGraphicsLice::~IGraphicsLice() = default;
 
 void IGraphicsLice::CreateSurfaces() {
-  mDrawSurface = std::make_unique<PixSysBitmap>(Width(), Height());
+  mSurfaceWanted = true;
   mScratchBitmap = std::make_unique<PixMemBitmap>(0, 0, 4);
+}
+
+PixSysBitmap* IGraphicsLice::DrawSurface() {
+  if (!mDrawSurface && mSurfaceWanted) mDrawSurface = std::make_unique<PixSysBitmap>(Width(), Height());
+  return mDrawSurface.get();
 }
 
 bool IGraphicsLice::BlitBitmap(const IBitmapRef& bitmap, const IBounds& bounds, int sourceX, int sourceY,
                                const IBlend& blend) {
   const IBounds c = bounds.Intersect(PaintArea());
-  if (c.Empty() || !mDrawSurface) return true;
+  PixSysBitmap* surface = c.Empty() ? nullptr : DrawSurface();
+  if (!surface) return true;
   const PixBlend b = BlitMode(blend);
-  PixBlitArea(mDrawSurface.get(), bitmap.bitmap, c.left, c.top, sourceX + c.left - bounds.left,
+  PixBlitArea(surface, bitmap.bitmap, c.left, c.top, sourceX + c.left - bounds.left,
               sourceY + c.top - bounds.top, c.W(), c.H(), b.weight, b.mode);
   return true;
 }
@@ -134,7 +140,7 @@ bool IGraphicsLice::BlitRotated(const IBitmapRef& bitmap, int centreX, int centr
   if (!bitmap.bitmap) return true;
   const PixBlend b = BlitMode(blend);
   const int w = bitmap.width, h = bitmap.height;
-  PixRotatedBlit(mDrawSurface.get(), bitmap.bitmap, centreX - w / 2, centreY - h / 2, w, h, 0.0f, 0.0f,
+  PixRotatedBlit(DrawSurface(), bitmap.bitmap, centreX - w / 2, centreY - h / 2, w, h, 0.0f, 0.0f,
                  static_cast<float>(w), static_cast<float>(h), static_cast<float>(angle), true, b.weight,
                  b.mode | PixFlagFilter, 0.0f, static_cast<float>(yOffset));
   return true;
@@ -158,27 +164,28 @@ bool IGraphicsLice::BlitRotatedMasked(const IBitmapRef& base, const IBitmapRef& 
 }
 
 bool IGraphicsLice::PlotPoint(const IRgba& colour, float x, float y, const IBlend& blend) {
-  PixPutPixel(mDrawSurface.get(), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+  PixPutPixel(DrawSurface(), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
               Pack(colour), blend.weight, PlotMode(blend));
   return true;
 }
 
 void IGraphicsLice::PutPixel(const IRgba& colour, int x, int y) {
-  if (!mDrawSurface || !mDrawSurface->Bits()) return;
-  if (x < 0 || y < 0 || x >= mDrawSurface->Width() || y >= mDrawSurface->Height()) return;
-  PixRow(*mDrawSurface, y)[x] = Pack(colour);
+  PixSysBitmap* surface = DrawSurface();
+  if (!surface || !surface->Bits()) return;
+  if (x < 0 || y < 0 || x >= surface->Width() || y >= surface->Height()) return;
+  PixRow(*surface, y)[x] = Pack(colour);
 }
 
 bool IGraphicsLice::PlotLine(const IRgba& colour, int x1, int y1, int x2, int y2, const IBlend& blend,
                              bool antiAlias) {
   const PixBlend b = BlitMode(blend);
-  PixLine(mDrawSurface.get(), x1, y1, x2, y2, Pack(colour), b.weight, b.mode, antiAlias);
+  PixLine(DrawSurface(), x1, y1, x2, y2, Pack(colour), b.weight, b.mode, antiAlias);
   return true;
 }
 
 bool IGraphicsLice::PlotArc(const IRgba& colour, float centreX, float centreY, float radius,
                             float startAngle, float endAngle, const IBlend& blend, bool antiAlias) {
-  PixArc(mDrawSurface.get(), centreX, centreY, radius, startAngle, endAngle, Pack(colour), blend.weight,
+  PixArc(DrawSurface(), centreX, centreY, radius, startAngle, endAngle, Pack(colour), blend.weight,
          PlotMode(blend), antiAlias);
   return true;
 }
@@ -186,24 +193,27 @@ bool IGraphicsLice::PlotArc(const IRgba& colour, float centreX, float centreY, f
 bool IGraphicsLice::PlotCircle(const IRgba& colour, float centreX, float centreY, float radius,
                                const IBlend& blend, bool antiAlias) {
   const PixBlend b = BlitMode(blend);
-  PixCircle(mDrawSurface.get(), centreX, centreY, radius, Pack(colour), b.weight, b.mode, antiAlias);
+  PixCircle(DrawSurface(), centreX, centreY, radius, Pack(colour), b.weight, b.mode, antiAlias);
   return true;
 }
 
 bool IGraphicsLice::FillBounds(const IRgba& colour, const IBounds& bounds, const IBlend& blend) {
   const PixBlend b = BlitMode(blend);
-  PixFillRect(mDrawSurface.get(), bounds.left, bounds.top, bounds.W(), bounds.H(), Pack(colour), b.weight,
+  PixFillRect(DrawSurface(), bounds.left, bounds.top, bounds.W(), bounds.H(), Pack(colour), b.weight,
               b.mode);
   return true;
 }
 
 IRgba IGraphicsLice::ReadPixel(int x, int y) {
-  const PixPixel p = PixGetPixel(mDrawSurface.get(), x, y);
+  const PixPixel p = PixGetPixel(DrawSurface(), x, y);
   return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
           static_cast<int>(p & 0xFF)};
 }
 
-void* IGraphicsLice::SurfaceBits() { return mDrawSurface ? mDrawSurface->Bits() : nullptr; }
+void* IGraphicsLice::SurfaceBits() {
+  PixSysBitmap* surface = DrawSurface();
+  return surface ? surface->Bits() : nullptr;
+}
 
 IBitmapRef IGraphicsLice::ScaledCopy(const IBitmapRef& bitmap, int width, int height) {
   auto copy = std::make_unique<PixMemBitmap>(width, height, 4);
@@ -224,9 +234,9 @@ IBitmapRef IGraphicsLice::CroppedCopy(const IBitmapRef& bitmap, const IBounds& b
 }
 
 void IGraphicsLice::PlotVerticalLine(const IRgba& colour, int x, int y1, int y2) {
-  FillRun(mDrawSurface.get(), Pack(colour), x, y1, x, y2);
+  FillRun(DrawSurface(), Pack(colour), x, y1, x, y2);
 }
 
 void IGraphicsLice::PlotHorizontalLine(const IRgba& colour, int y, int x1, int x2) {
-  FillRun(mDrawSurface.get(), Pack(colour), x1, y, x2, y);
+  FillRun(DrawSurface(), Pack(colour), x1, y, x2, y);
 }

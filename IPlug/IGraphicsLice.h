@@ -2,8 +2,9 @@
 // into, blits clipped to the rectangle being painted, and image strips from
 // the library's process-wide bitmap cache (IBitmapCache.h).
 //
-// Threads: the surface belongs to the editor's window thread; CreateSurfaces
-// runs once under the instance lock from AttachEditor.
+// Threads: the surface belongs to the editor's window thread, which makes it
+// when first drawn into or shown; CreateSurfaces runs once under the instance
+// lock from AttachEditor.
 #pragma once
 
 #include <memory>
@@ -33,7 +34,8 @@ class IGraphicsLice : public IGraphicsBase {
   IGraphicsLice(IPlugBase& plug, int width, int height, int framesPerSecond, void* module);
   ~IGraphicsLice() override;
 
-  // The editor-size surface, created once; also the 0 x 0 spare bitmap.
+  // Allows the editor-size surface, made on first use: a host may create
+  // many instances and open few editors. Also the 0 x 0 spare bitmap.
   void CreateSurfaces() override;
   bool BlitBitmap(const IBitmapRef& bitmap, const IBounds& bounds, int sourceX, int sourceY,
                   const IBlend& blend) override;
@@ -41,9 +43,10 @@ class IGraphicsLice : public IGraphicsBase {
   void ResizeEditor(int width, int height) override;
 
   void* Module() const { return mModule; }
-  // The drawing surface (null before CreateSurfaces). A window layer draws
-  // text into it and presents from it.
-  PixSysBitmap* DrawSurface() { return mDrawSurface.get(); }
+  // The drawing surface at the editor's size, made by the first call after
+  // CreateSurfaces (null before). A window layer draws text into it and
+  // presents from it.
+  PixSysBitmap* DrawSurface();
 
   // Operations no control of the plug-ins calls; each answers true where it
   // answers at all.
@@ -75,6 +78,7 @@ class IGraphicsLice : public IGraphicsBase {
 
  private:
   void* mModule;
+  bool mSurfaceWanted = false;
   std::unique_ptr<PixSysBitmap> mDrawSurface;
   std::unique_ptr<PixMemBitmap> mScratchBitmap;
 };

@@ -126,7 +126,7 @@ void IPlugBase::SetParameterFromGUI(int idx, double normalizedValue) {
 void IPlugBase::AttachEditor(std::unique_ptr<IGraphics> editor) {
   if (!editor) return;
   IPlugLockGuard lock(mLock);
-  for (int i = 0; i < ParamCount(); ++i) editor->SetParamFromPlug(i, mParams[i]->Normalized(), true);
+  editor->SetAllParamsFromPlug();
   editor->CreateSurfaces();
   mEditor = std::move(editor);
 }

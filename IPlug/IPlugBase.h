@@ -94,7 +94,7 @@ class IPlugBase {
   virtual void HostSpecificSetup() = 0;
   // Plug-in constructor, last step: takes ownership of the editor (an editor
   // attached before is deleted), pushes every parameter into its controls and
-  // creates its drawing surface. A null editor does nothing.
+  // readies its drawing surface. A null editor does nothing.
   virtual void AttachEditor(std::unique_ptr<IGraphics> editor);
   virtual void SetBlockFrames(int frames);
   virtual void SetProcessingDelay(int samples) { mLatency = samples; }

@@ -89,5 +89,5 @@ const char* IPlugBase::PresetName(int idx) const {
 
 void IPlugBase::PushParamsToEditor() {
   if (!mEditor) return;
-  for (int i = 0; i < ParamCount(); ++i) mEditor->SetParamFromPlug(i, mParams[i]->PlainValue(), false);
+  mEditor->SetAllParamsFromPlug();
 }

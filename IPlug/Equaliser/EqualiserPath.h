@@ -4,6 +4,8 @@
 // debug and sanitizer builds).
 #pragma once
 
+#include <limits>
+
 #include "BiquadBank.h"
 #include "IPlugBase.h"
 #include "StereoMeter.h"
@@ -21,10 +23,24 @@ class EqualiserPath {
   template <class CentreHz>
   void RecomputeSections(IPlugBase& plug, CentreHz centreHz) {
     IPLUG_ASSERT_LOCK_HELD(plug.Lock());
-    const double sampleRate = plug.SampleRate();
-    for (int n = 0; n < mSections.Bands(); ++n) {
-      mSections.SetPeaking(n, centreHz(n), sampleRate, plug.Param(mBandQ1 + n)->ClampedValue(),
-                           plug.Param(mBandGain1 + n)->ClampedValue());
+    for (int n = 0; n < mSections.Bands(); ++n) RecomputeBand(plug, n, centreHz(n));
+    mRecomputedRate = plug.SampleRate();
+  }
+
+  // The same sections as RecomputeSections after parameter `changed` moved,
+  // but only its band when it is a band's gain or bandwidth: every other
+  // band's inputs are as they were. A state load notifies every parameter in
+  // turn, and a full pass for each would cost parameters times bands.
+  template <class CentreHz>
+  void RecomputeAfterChange(IPlugBase& plug, int changed, CentreHz centreHz) {
+    IPLUG_ASSERT_LOCK_HELD(plug.Lock());
+    const int band = BandOf(changed);
+    // Before the first full pass, or at a rate set without one, other bands
+    // may be stale too.
+    if (band < 0 || !(plug.SampleRate() == mRecomputedRate)) {
+      RecomputeSections(plug, centreHz);
+    } else {
+      RecomputeBand(plug, band, centreHz(band));
     }
   }
 
@@ -45,10 +61,22 @@ class EqualiserPath {
 
  private:
   void ShowPeaks(IPlugBase& plug, const double peaks[2]);
+  // The band whose gain or bandwidth parameter idx is, or -1.
+  int BandOf(int idx) const {
+    const int bands = mSections.Bands();
+    if (idx >= mBandGain1 && idx < mBandGain1 + bands) return idx - mBandGain1;
+    if (idx >= mBandQ1 && idx < mBandQ1 + bands) return idx - mBandQ1;
+    return -1;
+  }
+  void RecomputeBand(IPlugBase& plug, int n, double centreHz) {
+    mSections.SetPeaking(n, centreHz, plug.SampleRate(), plug.Param(mBandQ1 + n)->ClampedValue(),
+                         plug.Param(mBandGain1 + n)->ClampedValue());
+  }
 
   BiquadBank<Section> mSections;
   StereoMeter mMeter;
   double mOutputGain = 1.0;
+  double mRecomputedRate = std::numeric_limits<double>::quiet_NaN();  // of the last full pass
   int mBandGain1;
   int mBandQ1;
 };

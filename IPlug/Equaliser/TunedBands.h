@@ -21,4 +21,11 @@ struct TunedBands {
     const double tune = plug.Param(kTune)->ClampedValue();
     path.RecomputeSections(plug, [&](int k) { return tune * ratios[k]; });
   }
+  // The same after parameter `changed` moved (Tune moves every band).
+  template <class Section>
+  static void RecomputeAfterChange(EqualiserPath<Section>& path, IPlugBase& plug, int changed,
+                                   const double (&ratios)[kBands]) {
+    const double tune = plug.Param(kTune)->ClampedValue();
+    path.RecomputeAfterChange(plug, changed, [&](int k) { return tune * ratios[k]; });
+  }
 };

@@ -22,8 +22,8 @@ Harmonard::Harmonard(audioMasterCallback hostCallback)
 Harmonard::~Harmonard() = default;
 
 // Touches no editor control: nothing of this editor repaints on a change.
-void Harmonard::ParamChanged(int) {
-  TunedBands::RecomputeSections(mPath, *this, kRatios);
+void Harmonard::ParamChanged(int idx) {
+  TunedBands::RecomputeAfterChange(mPath, *this, idx, kRatios);
   mPath.SetOutputGain(Param(TunedBands::kGain)->DbToAmplitude());
 }
 

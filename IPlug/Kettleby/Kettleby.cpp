@@ -24,12 +24,12 @@ Kettleby::Kettleby(audioMasterCallback hostCallback)
 
 Kettleby::~Kettleby() = default;
 
-void Kettleby::ParamChanged(int) {
+void Kettleby::ParamChanged(int idx) {
   if (IGraphics* editor = Editor()) {
     if (IControl* background = editor->Control(kBackgroundControl)) background->MarkDirty();
     if (IControl* knob = editor->Control(kRepaintedKnobControl)) knob->MarkDirty();
   }
-  TunedBands::RecomputeSections(mPath, *this, kRatios);
+  TunedBands::RecomputeAfterChange(mPath, *this, idx, kRatios);
   mPath.SetOutputGain(Param(TunedBands::kGain)->DbToAmplitude());
 }
 

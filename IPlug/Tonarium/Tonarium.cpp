@@ -8,6 +8,8 @@ namespace {
 // Repainted on every parameter change: the background, which covers the window.
 constexpr int kBackgroundControl = 0;
 
+double BandHz(int n) { return kTonariumBandHz[n]; }
+
 }  // namespace
 
 Tonarium::Tonarium(audioMasterCallback hostCallback)
@@ -26,18 +28,14 @@ Tonarium::Tonarium(audioMasterCallback hostCallback)
 
 Tonarium::~Tonarium() = default;
 
-void Tonarium::RecomputeSections() {
-  mPath.RecomputeSections(*this, [](int n) { return kTonariumBandHz[n]; });
-}
-
-void Tonarium::ParamChanged(int) {
+void Tonarium::ParamChanged(int idx) {
   if (IGraphics* editor = Editor()) {
     if (IControl* background = editor->Control(kBackgroundControl)) background->MarkDirty();
   }
-  RecomputeSections();
+  mPath.RecomputeAfterChange(*this, idx, BandHz);
 }
 
-void Tonarium::ResetState() { RecomputeSections(); }
+void Tonarium::ResetState() { mPath.RecomputeSections(*this, BandHz); }
 
 void Tonarium::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.SetOutputGain(Param(kGain)->DbToAmplitude());

@@ -24,7 +24,5 @@ class Tonarium : public IPlugVST {
   const EqualiserPath<BiquadSection>& Path() const { return mPath; }
 
  private:
-  void RecomputeSections();
-
   EqualiserPath<BiquadSection> mPath{kBands, kBandGain1, kBandQ1};
 };

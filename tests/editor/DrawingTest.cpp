@@ -32,6 +32,21 @@ TEST(Drawing, ABlitHalfOutsideThePaintedRectangleDrawsOnlyItsInsideFromTheMatchi
   EXPECT_EQ(h.editor->ReadPixel(129, 230), kMagenta);
 }
 
+// An editor that is never drawn into costs no surface; the first drawing
+// makes one at the editor's size by then.
+TEST(Drawing, TheSurfaceIsMadeOnFirstUseAtTheEditorsSizeThen) {
+  Harmonard* plug = new Harmonard(nullptr);
+  HeadlessEditor* editor = HeadlessEditor::Of(*plug);
+  ASSERT_NE(editor, nullptr);
+  editor->ResizeEditor(300, 200);
+  editor->PutPixel(kMagenta, 299, 199);
+  ASSERT_NE(editor->DrawSurface(), nullptr);
+  EXPECT_EQ(editor->DrawSurface()->Width(), 300);
+  EXPECT_EQ(editor->DrawSurface()->Height(), 200);
+  EXPECT_EQ(editor->ReadPixel(299, 199), kMagenta);
+  plug->Effect()->dispatcher(plug->Effect(), effClose, 0, 0, nullptr, 0.0f);
+}
+
 TEST(Drawing, PixelsAndRunsStayOnTheSurface) {
   EditorInstance<Harmonard> h;
   h.editor->FillBounds(IColour::kBlack, {0, 0, 800, 400}, kPlain);

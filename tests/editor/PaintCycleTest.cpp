@@ -1,5 +1,6 @@
 // The flag mechanics of the paint cycle as the window's timer drives them, the
 // window's life, the text entry and bad input to the editor core.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "EditorFixture.h"
 #include "Harmonard.h"
+#include "StateBytes.h"
 #include "Kettleby.h"
 #include "Tonarium.h"
 
@@ -90,6 +92,48 @@ TEST(PaintCycle, MetersFedFromBlocksRepaintTheirBarsAndStayInRange) {
   t.editor->SetControlValueFromPlug(2, 0.5);
   t.editor->TimerStep();
   EXPECT_EQ(t.editor->repaints.size(), 2u);
+}
+
+// A state load and a program switch hand every bound control its parameter's
+// value (clamped, normalized) and mark the ones that moved for repainting.
+template <class Plug>
+void ExpectLoadsReachEveryControl() {
+  EditorInstance<Plug> p;
+  ASSERT_NE(p.editor, nullptr);
+  auto expectControlsShowParams = [&](const char* after) {
+    for (int i = 0; i < p.editor->ControlCount(); ++i) {
+      const IPlugParam* param = p.plug->Param(p.Control(i).ParamIdx());
+      if (!param) continue;
+      EXPECT_EQ(p.Control(i).Value(), param->Normalized()) << after << ", control " << i;
+    }
+  };
+  // Every value moves, some beyond the range.
+  std::vector<double> values;
+  for (int i = 0; i < p.plug->ParamCount(); ++i) {
+    const IPlugParam* param = p.plug->Param(i);
+    values.push_back(param->Minimum() + (param->Maximum() - param->Minimum()) * ((i * 7 + 3) % 13 - 1) / 10.0);
+  }
+  const std::vector<uint8_t> state = StateBlock(values, true);
+  p.effect->dispatcher(p.effect, effSetProgram, 0, 2, nullptr, 0.0f);
+  ASSERT_EQ(p.effect->dispatcher(p.effect, effSetChunk, 1, static_cast<VstIntPtr>(state.size()),
+                                 const_cast<uint8_t*>(state.data()), 0.0f), 1);
+  expectControlsShowParams("state load");
+  p.editor->TimerStep();
+  EXPECT_FALSE(p.editor->repaints.empty());
+
+  // Program 3 starts from these values; a change there is undone by going back.
+  p.effect->dispatcher(p.effect, effSetProgram, 0, 3, nullptr, 0.0f);
+  p.effect->setParameter(p.effect, 1, p.effect->getParameter(p.effect, 1) > 0.5f ? 0.0f : 1.0f);
+  p.effect->dispatcher(p.effect, effSetProgram, 0, 2, nullptr, 0.0f);
+  EXPECT_EQ(p.plug->Param(1)->PlainValue(), std::clamp(values[1], p.plug->Param(1)->Minimum(),
+                                                       p.plug->Param(1)->Maximum()));
+  expectControlsShowParams("program switch");
+}
+
+TEST(PaintCycle, StateLoadsAndProgramSwitchesReachEveryControl) {
+  ExpectLoadsReachEveryControl<Kettleby>();
+  ExpectLoadsReachEveryControl<Tonarium>();
+  ExpectLoadsReachEveryControl<Harmonard>();
 }
 
 TEST(Window, OpenPaintsEverythingAndClosingKeepsTheEditorWithItsValues) {
