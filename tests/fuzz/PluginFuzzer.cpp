@@ -7,7 +7,8 @@
 //     NaNs skipped, a short block cut off, bad lengths refused) and answers
 //     accordingly;
 //   - a state saved with effGetChunk has the documented layout and, loaded
-//     into a fresh instance, gives back every value (clamped into its range);
+//     into another instance (fresh the first time in an input), gives back
+//     every value (clamped into its range);
 //   - the output is finite while every parameter is in range, the boosts
 //     add up to at most 360 dB (only Tonarium's 108 bands can exceed that),
 //     no finite sample beyond any signal's level (above 1e6) has gone in and
@@ -47,10 +48,12 @@ namespace {
 constexpr size_t kTextBuffer = 512;  // what the harness gives for a text
 constexpr size_t kTextLimit = 256;   // what the plug-in may write into it
 constexpr int kMaxFrames = 4096;
-// Frames per input in all blocks together: under the sanitizers Tonarium
-// takes some 50 ns a frame per section, and an input must stay well inside
-// the 10 s timeout.
-constexpr int kFramesPerInput = 32768;
+// Work per input, kept small so that the fuzzer tries many inputs a second
+// (under the sanitizers Tonarium takes some 50 ns a frame per section): the
+// frames of all blocks together, and the requests. Many short blocks reach
+// the engine's per-chunk states as well as a few long ones.
+constexpr int kFramesPerInput = 2048;
+constexpr int kStepsPerInput = 16;
 // A host's event list is as long as it needs, beyond the record's two
 // declared entries.
 constexpr int kMaxEvents = 8;
@@ -176,6 +179,9 @@ class Instance {
   }
 
   int framesLeft = kFramesPerInput;
+  // Where saved states are loaded: made fresh on first use, then kept for
+  // the input (a plug-in costs more to make than any request).
+  std::unique_ptr<Instance> peer;
   // Once a sample beyond any signal's level or an out-of-range parameter has
   // been through the filters, their history may hold huge finite values.
   bool historyClean = true;
@@ -292,8 +298,8 @@ void SetChunkOp(FuzzInput& in, Instance& inst) {
   LoadChunk(inst, index, form == 3 ? bytes.data() : nullptr, size);
 }
 
-// Saves the state, checks its layout, and loads it into a fresh instance or,
-// straight from the plug-in's own buffer, back into this one.
+// Saves the state, checks its layout, and loads it into the peer instance
+// or, straight from the plug-in's own buffer, back into this one.
 void RoundTripOp(FuzzInput& in, Instance& inst) {
   const uint8_t mode = in.U8();
   const VstInt32 index = mode & 1 ? 0 : 1;
@@ -314,10 +320,13 @@ void RoundTripOp(FuzzInput& in, Instance& inst) {
     return;
   }
   std::vector<uint8_t> copy(bytes, bytes + size);
-  Instance fresh;
-  fresh.Dispatch(effOpen);
-  FUZZ_CHECK(fresh.Dispatch(effSetChunk, mode & 4 ? 0 : 1, size, copy.data()) == 1);
-  for (int i = 0; i < n; ++i) FUZZ_CHECK(SameBits(fresh.Plug().Param(i)->PlainValue(), inst.Clamped(i, saved[i])));
+  if (!inst.peer) {
+    inst.peer = std::make_unique<Instance>();
+    inst.peer->Dispatch(effOpen);
+  }
+  Instance& peer = *inst.peer;
+  FUZZ_CHECK(peer.Dispatch(effSetChunk, mode & 4 ? 0 : 1, size, copy.data()) == 1);
+  for (int i = 0; i < n; ++i) FUZZ_CHECK(SameBits(peer.Plug().Param(i)->PlainValue(), inst.Clamped(i, saved[i])));
 }
 
 // ---- Audio.
@@ -619,6 +628,15 @@ void SampleRateOp(FuzzInput& in, Instance& inst) {
 
 }  // namespace
 
+// Every input makes a plug-in, some two: with the default quarantine
+// (256 MB) and memory handed back to the system every few seconds, most
+// allocations land on new pages, and their faults cost more than an input's
+// work. 32 MB still holds what many inputs free, so a use after free within
+// an input is caught as before. ASAN_OPTIONS in the environment still wins.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gLog = std::getenv("FUZZ_LOG") != nullptr;
   return 0;
@@ -633,7 +651,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.Bytes(&gHost.time, sizeof gHost.time);
 
   Instance inst;
-  for (int step = 0; step < 256 && !in.Empty(); ++step) {
+  for (int step = 0; step < kStepsPerInput && !in.Empty(); ++step) {
     switch (in.U8() % 7) {
       case 0: SetParameterOp(in, inst); break;  // cheap, for runs of zeros
       case 1: DispatchOp(in, inst); break;
