@@ -99,6 +99,11 @@ int IPlugBase::PluginVersion(bool decimal) const {
 
 void IPlugBase::NotifyAllParamsChanged() {
   IPLUG_ASSERT_LOCK_HELD(mLock);
+  struct Pass {
+    bool& on;
+    explicit Pass(bool& flag) : on(flag) { on = true; }
+    ~Pass() { on = false; }
+  } pass(mNotifyingAll);
   for (int i = 0; i < ParamCount(); ++i) ParamChanged(i);
 }
 

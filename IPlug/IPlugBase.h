@@ -131,6 +131,10 @@ class IPlugBase {
 
   void ChangeSampleRate(double hz) { mSampleRate = hz; }
   void NotifyAllParamsChanged();
+  // Whether ParamChanged runs as part of NotifyAllParamsChanged, which calls
+  // it for every index in order: work that depends on all parameters can
+  // wait for the last one.
+  bool NotifyingAllParams() const { return mNotifyingAll; }
   bool LegalIO(int inputs, int outputs) const;
   // Editor thread: the editor's only way to change a parameter; reports the
   // change to the host as automation.
@@ -194,6 +198,7 @@ class IPlugBase {
   std::unique_ptr<IGraphics> mEditor;
   std::vector<std::unique_ptr<IPlugPreset>> mPresets;
   int mCurrentPreset = 0;
+  bool mNotifyingAll = false;
   std::vector<double*> mInputPtrs;
   std::vector<double*> mOutputPtrs;
   std::vector<float*> mFloatInputPtrs;

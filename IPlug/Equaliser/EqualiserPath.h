@@ -30,10 +30,14 @@ class EqualiserPath {
   // The same sections as RecomputeSections after parameter `changed` moved,
   // but only its band when it is a band's gain or bandwidth: every other
   // band's inputs are as they were. A state load notifies every parameter in
-  // turn, and a full pass for each would cost parameters times bands.
+  // turn; it recomputes every band once, at the last parameter.
   template <class CentreHz>
   void RecomputeAfterChange(IPlugBase& plug, int changed, CentreHz centreHz) {
     IPLUG_ASSERT_LOCK_HELD(plug.Lock());
+    if (plug.NotifyingAllParams()) {
+      if (changed == plug.ParamCount() - 1) RecomputeSections(plug, centreHz);
+      return;
+    }
     const int band = BandOf(changed);
     // Before the first full pass, or at a rate set without one, other bands
     // may be stale too.
