@@ -48,11 +48,12 @@ namespace {
 constexpr size_t kTextBuffer = 512;  // what the harness gives for a text
 constexpr size_t kTextLimit = 256;   // what the plug-in may write into it
 constexpr int kMaxFrames = 4096;
-// Work per input, kept small so that the fuzzer tries many inputs a second
-// (under the sanitizers Tonarium takes some 50 ns a frame per section): the
-// frames of all blocks together, and the requests. Many short blocks reach
-// the engine's per-chunk states as well as a few long ones.
-constexpr int kFramesPerInput = 2048;
+// Work per input, kept small so that the fuzzer tries many inputs a second:
+// the requests, and the frames of all blocks together, as many as make the
+// work of 16 bands over 2048 frames (Tonarium's 108 bands get 303). Many
+// short blocks reach the engine's per-chunk states as well as a few long
+// ones.
+constexpr int kFramesPerInput = 2048 * 16 / FUZZ_BANDS;
 constexpr int kStepsPerInput = 16;
 // A host's event list is as long as it needs, beyond the record's two
 // declared entries.
