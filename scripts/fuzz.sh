@@ -11,7 +11,8 @@
 #     A long run: every plug-in side by side at the lowest priority, each
 #     growing a scratch corpus in build/fuzz/campaign/<plug-in> from the
 #     committed one, started again after a crash while time is left. Then
-#     prints executions, executions per second and coverage (edges) at the
+#     prints executions, executions per second (of the clock and of the
+#     processor time each had) and coverage (edges) at the
 #     start and the end, and merges into tests/fuzz/corpus/<plug-in> only the
 #     inputs that add edges to it (libFuzzer's merge). Fails if anything
 #     crashed.
@@ -44,15 +45,18 @@ mkdir -p "$BUILD/artifacts"
 edges_at_start() { grep -m 1 -E '^#[0-9]+\s+INITED' "$1" | sed -nE 's/.* cov: ([0-9]+) .*/\1/p'; }
 edges_at_end() { grep -E '^#[0-9]+' "$1" | tail -n 1 | sed -nE 's/.* cov: ([0-9]+) .*/\1/p'; }
 
-# One plug-in for the campaign's length; appends every run's log to $work.log.
+# One plug-in for the campaign's length; appends every run's log to $work.log
+# and its processor seconds to $work.cpu.
 campaign_one() {
   local plugin=$1 work="$BUILD/campaign/$1"
   local end=$((SECONDS + SECONDS_EACH))
+  local TIMEFORMAT='%U %S'
   : >"$work.log"
+  : >"$work.cpu"
   while [ $((end - SECONDS)) -gt 0 ]; do
-    nice -n 19 "$BUILD/tests/fuzz/fuzz_$plugin" "$work" "tests/fuzz/corpus/$plugin" "${FLAGS[@]}" \
+    { time nice -n 19 "$BUILD/tests/fuzz/fuzz_$plugin" "$work" "tests/fuzz/corpus/$plugin" "${FLAGS[@]}" \
       -max_total_time=$((end - SECONDS)) -artifact_prefix="$BUILD/artifacts/$plugin-" \
-      -print_final_stats=1 >>"$work.log" 2>&1 || echo "campaign: CRASH" >>"$work.log"
+      -print_final_stats=1 >>"$work.log" 2>&1; } 2>>"$work.cpu" || echo "campaign: CRASH" >>"$work.log"
   done
 }
 
@@ -66,12 +70,16 @@ campaign() {
   echo "fuzz: campaign of ${SECONDS_EACH}s, ${PLUGINS[*]} side by side (logs in $BUILD/campaign)"
   wait "${pids[@]}"
   for plugin in "${PLUGINS[@]}"; do
-    local log="$BUILD/campaign/$plugin.log" executions crashes
+    local log="$BUILD/campaign/$plugin.log" executions cpu crashes
     # Every run, crashed or not, ends with its own count.
     executions=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$log" | awk '{n += $1} END {print n + 0}')
+    cpu=$(awk '{s += $1 + $2} END {printf "%d", s}' "$BUILD/campaign/$plugin.cpu")
     crashes=$(grep -c 'campaign: CRASH' "$log" || true)
     [ "$crashes" -eq 0 ] || crashed+=("$plugin")
+    # Side by side the plug-ins share the processors: executions per
+    # processor second is what one plug-in alone would reach.
     echo "fuzz: $plugin: $executions executions, $((executions / SECONDS_EACH)) exec/s," \
+      "$cpu processor seconds, $((executions / (cpu > 0 ? cpu : 1))) exec per processor second," \
       "edges $(edges_at_start "$log") at the start, $(edges_at_end "$log") at the end, $crashes crashes"
     local before
     before=$(find "tests/fuzz/corpus/$plugin" -type f | wc -l)
