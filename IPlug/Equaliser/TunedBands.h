@@ -4,7 +4,6 @@
 // octaves.
 #pragma once
 
-#include "EqualiserPath.h"
 #include "IPlugBase.h"
 
 struct TunedBands {
@@ -14,18 +13,10 @@ struct TunedBands {
   // Defines indices 0 to 33, in the order 0, 17, 1 to 16, 18 to 33.
   static void DefineParams(IPlugBase& plug);
 
-  // Band k at Tune x ratios[k], Tune clamped into its range; lock held.
-  template <class Section>
-  static void RecomputeSections(EqualiserPath<Section>& path, IPlugBase& plug,
-                                const double (&ratios)[kBands]) {
+  // Band k's centre in Hz for the path: Tune x ratios[k], Tune clamped into
+  // its range as it stands now (a change of it moves every band); lock held.
+  static auto CentreHz(IPlugBase& plug, const double (&ratios)[kBands]) {
     const double tune = plug.Param(kTune)->ClampedValue();
-    path.RecomputeSections(plug, [&](int k) { return tune * ratios[k]; });
-  }
-  // The same after parameter `changed` moved (Tune moves every band).
-  template <class Section>
-  static void RecomputeAfterChange(EqualiserPath<Section>& path, IPlugBase& plug, int changed,
-                                   const double (&ratios)[kBands]) {
-    const double tune = plug.Param(kTune)->ClampedValue();
-    path.RecomputeAfterChange(plug, changed, [&](int k) { return tune * ratios[k]; });
+    return [tune, &ratios](int k) { return tune * ratios[k]; };
   }
 };

@@ -23,11 +23,11 @@ Harmonard::~Harmonard() = default;
 
 // Touches no editor control: nothing of this editor repaints on a change.
 void Harmonard::ParamChanged(int idx) {
-  TunedBands::RecomputeAfterChange(mPath, *this, idx, kRatios);
+  mPath.RecomputeAfterChange(*this, idx, TunedBands::CentreHz(*this, kRatios));
   mPath.SetOutputGain(Param(TunedBands::kGain)->DbToAmplitude());
 }
 
-void Harmonard::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatios); }
+void Harmonard::ResetState() { mPath.RecomputeSections(*this, TunedBands::CentreHz(*this, kRatios)); }
 
 void Harmonard::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.ProcessBlock(*this, inputs, outputs, frames);

@@ -29,11 +29,11 @@ void Kettleby::ParamChanged(int idx) {
     if (IControl* background = editor->Control(kBackgroundControl)) background->MarkDirty();
     if (IControl* knob = editor->Control(kRepaintedKnobControl)) knob->MarkDirty();
   }
-  TunedBands::RecomputeAfterChange(mPath, *this, idx, kRatios);
+  mPath.RecomputeAfterChange(*this, idx, TunedBands::CentreHz(*this, kRatios));
   mPath.SetOutputGain(Param(TunedBands::kGain)->DbToAmplitude());
 }
 
-void Kettleby::ResetState() { TunedBands::RecomputeSections(mPath, *this, kRatios); }
+void Kettleby::ResetState() { mPath.RecomputeSections(*this, TunedBands::CentreHz(*this, kRatios)); }
 
 void Kettleby::ProcessBlock(double** inputs, double** outputs, int frames) {
   mPath.ProcessBlock(*this, inputs, outputs, frames);
