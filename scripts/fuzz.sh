@@ -45,6 +45,16 @@ mkdir -p "$BUILD/artifacts"
 edges_at_start() { grep -m 1 -E '^#[0-9]+\s+INITED' "$1" | sed -nE 's/.* cov: ([0-9]+) .*/\1/p'; }
 edges_at_end() { grep -E '^#[0-9]+' "$1" | tail -n 1 | sed -nE 's/.* cov: ([0-9]+) .*/\1/p'; }
 
+# One run of a plug-in's fuzzer for $3 seconds, growing the scratch corpus $2
+# from the committed one, which it only reads. Further arguments go in front
+# of the fuzzer (nice).
+fuzz_run() {
+  local plugin=$1 work=$2 seconds=$3
+  shift 3
+  "$@" "$BUILD/tests/fuzz/fuzz_$plugin" "$work" "tests/fuzz/corpus/$plugin" "${FLAGS[@]}" \
+    -max_total_time="$seconds" -artifact_prefix="$BUILD/artifacts/$plugin-" -print_final_stats=1
+}
+
 # One plug-in for the campaign's length; appends every run's log to $work.log
 # and its processor seconds to $work.cpu.
 campaign_one() {
@@ -54,9 +64,8 @@ campaign_one() {
   : >"$work.log"
   : >"$work.cpu"
   while [ $((end - SECONDS)) -gt 0 ]; do
-    { time nice -n 19 "$BUILD/tests/fuzz/fuzz_$plugin" "$work" "tests/fuzz/corpus/$plugin" "${FLAGS[@]}" \
-      -max_total_time=$((end - SECONDS)) -artifact_prefix="$BUILD/artifacts/$plugin-" \
-      -print_final_stats=1 >>"$work.log" 2>&1; } 2>>"$work.cpu" || echo "campaign: CRASH" >>"$work.log"
+    { time fuzz_run "$plugin" "$work" $((end - SECONDS)) nice -n 19 >>"$work.log" 2>&1; } 2>>"$work.cpu" ||
+      echo "campaign: CRASH" >>"$work.log"
   done
 }
 
@@ -98,13 +107,10 @@ campaign() {
 bounded() {
   local plugin failed=()
   for plugin in "${PLUGINS[@]}"; do
-    # New inputs go to a scratch corpus; the committed seeds are only read.
     local work="$BUILD/corpus/$plugin"
     mkdir -p "$work"
     echo "fuzz: $plugin for ${SECONDS_EACH}s"
-    if ! "$BUILD/tests/fuzz/fuzz_$plugin" "$work" "tests/fuzz/corpus/$plugin" "${FLAGS[@]}" \
-        -max_total_time="$SECONDS_EACH" -artifact_prefix="$BUILD/artifacts/$plugin-" \
-        -print_final_stats=1 >"$BUILD/$plugin.log" 2>&1; then
+    if ! fuzz_run "$plugin" "$work" "$SECONDS_EACH" >"$BUILD/$plugin.log" 2>&1; then
       failed+=("$plugin")
       grep -v '^#' "$BUILD/$plugin.log" | tail -n 40 >&2
     fi
