@@ -3,7 +3,9 @@
 // must be what the framework's conversions around the double path give (the
 // double result rounded to float, or that added in single precision to what
 // the host's buffer held), in place or not, with the same meter levels, on
-// every instruction-set path.
+// every instruction-set path. The float callbacks are called from a thread
+// whose floating-point environment is as unlike the standard one as it can
+// be; the double one from a standard thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <xmmintrin.h>
 
 #include "IGraphics.h"
 #include "IControl.h"
@@ -31,6 +35,23 @@ VstIntPtr SilentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, floa
 template <class T>
 bool SameBits(T a, T b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Flush-to-zero, denormals-are-zero, rounding towards zero, every exception
+// unmasked: any arithmetic of the plug-in in this environment would trap or
+// round differently.
+constexpr unsigned kHostileEnvironment = 0x8000 | 0x40 | 0x6000;
+
+// Runs `call` with the thread in that environment; answers the environment
+// the call left.
+template <class Run>
+unsigned InHostileEnvironment(Run call) {
+  const unsigned standard = _mm_getcsr();
+  _mm_setcsr(kHostileEnvironment);
+  call();
+  const unsigned after = _mm_getcsr();
+  _mm_setcsr(standard);
+  return after;
 }
 
 enum class Call { kReplace, kReplaceInPlace, kAccumulate, kAccumulateInPlace };
@@ -169,10 +190,13 @@ TEST_P(FloatCallbacks, GiveTheDoubleCallbacksResultsRounded) {
       float* inputs[] = {input[0].data(), input[1].data()};
       float* outputs[] = {inPlace ? inputs[0] : output[0].data(), inPlace ? inputs[1] : output[1].data()};
       if (!rightOut) outputs[1] = nullptr;
-      if (adds)
-        effect->process(effect, inputs, outputs, n);
-      else
-        effect->processReplacing(effect, inputs, outputs, n);
+      const unsigned left = InHostileEnvironment([&] {
+        if (adds)
+          effect->process(effect, inputs, outputs, n);
+        else
+          effect->processReplacing(effect, inputs, outputs, n);
+      });
+      ASSERT_EQ(left, kHostileEnvironment) << Name(call) << ", " << block.what << ": the host's environment";
 
       for (int c = 0; c < (rightOut ? kChannels : 1); ++c) {
         const std::vector<float>& before = inPlace ? in[c] : held[c];
